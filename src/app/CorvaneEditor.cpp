@@ -1,0 +1,189 @@
+#include "app/CorvaneEditor.h"
+
+#include "app/MasterTabComponent.h"
+
+#include <LumoResources.h>
+
+namespace lumo
+{
+namespace
+{
+    constexpr int noDeviceId = 1;
+    constexpr int numDeviceNumbers = 32;
+    constexpr const char* lumoPortMarker = "Lumo";
+} // namespace
+
+CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n) : midiManager (manager), notifier (n)
+{
+    // 1. Member components exist; the hidden toggle toggles on click.
+    parameterSyncToggle.setClickingTogglesState (true);
+
+    // The part selector addresses one of the synthesizer's eight parts, so that every
+    // ParameterChange and edit-buffer PatchDump carries a valid part number.
+    for (int part = 0; part < numParts; ++part)
+        partSelector.addItem ("Part " + juce::String (part + 1), part + 1);
+    partSelector.setSelectedId (1, juce::dontSendNotification);
+
+    // 2. and 3. The multi store, then the sound store, register with the MIDI manager here.
+
+    // 5. The page host with its pages.
+    tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);
+    // PAGES: the "Firmware Upgrade" page is added here.
+    tabHost->applyTabColours();
+
+    // 6.
+    setSize (1024, 600);
+
+    // 7. The logo.
+    logoImage.setImage (juce::ImageCache::getFromMemory (LumoResources::LumoVA_png, LumoResources::LumoVA_pngSize));
+    logoImage.setBounds (4, 4, 100, 40);
+    addAndMakeVisible (logoImage);
+
+    // 8.
+    addAndMakeVisible (*tabHost);
+
+    auto& ports = midiManager.getPorts();
+
+    // 9. MIDI input: "No Device" first, then the first system port whose name says "Lumo".
+    midiInputSelector.setBounds (274, 12, 240, 24);
+    midiInputSelector.setTooltip ("MIDI Device used for MIDI Input from Lumo.\nRequired if you want to retrieve Banks from synth.");
+    midiInputSelector.setTextWhenNoChoicesAvailable ("No MIDI Inputs Available");
+    midiInputSelector.addListener (this);
+    addAndMakeVisible (midiInputSelector);
+    inputLabel.attachToComponent (&midiInputSelector, true);
+    inputLabel.setText ("MIDI from Lumo", juce::dontSendNotification);
+    addAndMakeVisible (inputLabel);
+    {
+        auto names = ports.getInputNames();
+        buildPortSelector (midiInputSelector, names);
+        midiInputSelector.setSelectedId (noDeviceId, juce::sendNotificationAsync);
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].contains (lumoPortMarker) && ! ports.isSimulatedInput (i))
+            {
+                midiInputSelector.setSelectedItemIndex (i + 1, juce::sendNotificationAsync);
+                break;
+            }
+    }
+
+    // 10. MIDI output: only the "Lumo" search; otherwise nothing is selected.
+    midiOutputSelector.setBounds (634, 12, 240, 24);
+    midiOutputSelector.setTooltip ("MIDI Device used for MIDI Output to Lumo.\nAlways required.");
+    midiOutputSelector.setTextWhenNoChoicesAvailable ("No MIDI Outputs Available");
+    midiOutputSelector.addListener (this);
+    addAndMakeVisible (midiOutputSelector);
+    outputLabel.attachToComponent (&midiOutputSelector, true);
+    outputLabel.setText ("MIDI to Lumo", juce::dontSendNotification);
+    addAndMakeVisible (outputLabel);
+    {
+        auto names = ports.getOutputNames();
+        buildPortSelector (midiOutputSelector, names);
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].contains (lumoPortMarker) && ! ports.isSimulatedOutput (i))
+            {
+                midiOutputSelector.setSelectedItemIndex (i + 1, juce::sendNotificationAsync);
+                break;
+            }
+    }
+
+    // 11. Device number 0..31, 17 at start.
+    deviceIdSelector.setBounds (634, 44, 120, 24);
+    deviceIdSelector.addListener (this);
+    addAndMakeVisible (deviceIdSelector);
+    for (int n = 0; n < numDeviceNumbers; ++n)
+        deviceIdSelector.addItem (juce::String (n), n + 1);
+    deviceIdSelector.setSelectedId (sysex::defaultDeviceNumber + 1, juce::sendNotificationAsync);
+    deviceIdSelector.setTooltip ("Sets which Lumo to communicate with.\nMust match setting on the synth itself.");
+    deviceLabel.attachToComponent (&deviceIdSelector, true);
+    deviceLabel.setText ("Device ID", juce::dontSendNotification);
+    addAndMakeVisible (deviceLabel);
+}
+
+CorvaneEditor::~CorvaneEditor()
+{
+    tabHost.reset();
+}
+
+void CorvaneEditor::buildPortSelector (juce::ComboBox& box, const juce::StringArray& names)
+{
+    // Item id = item index + 1: "No Device" is index 0 / id 1, device k is index k + 1 / id k + 2.
+    box.addItem ("No Device", noDeviceId);
+    for (int i = 0; i < names.size(); ++i)
+        box.addItem (names[i], i + 2);
+}
+
+void CorvaneEditor::resized()
+{
+    // The local bounds less 4 on every side, less 42 more at the top for the selectors.
+    const int width = juce::jmax (0, getWidth() - 8);
+    const int height = juce::jmax (0, juce::jmax (0, getHeight() - 8) - 42);
+    if (tabHost != nullptr)
+        tabHost->setBounds (4, 46, width, height);
+}
+
+void CorvaneEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void CorvaneEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &midiOutputSelector)
+    {
+        midiManager.openOutput (midiOutputSelector.getSelectedItemIndex() - 1);
+    }
+    else if (box == &midiInputSelector)
+    {
+        const int i = midiInputSelector.getSelectedItemIndex();
+        midiManager.selectMainInput (i);
+        if (i != 0)
+            thruInputSelector.setItemEnabled (i + 1, false);
+        if (lastMainInputIndex >= 0)
+            thruInputSelector.setItemEnabled (lastMainInputIndex + 1, true);
+        lastMainInputIndex = i;
+    }
+    else if (box == &thruInputSelector)
+    {
+        const int i = thruInputSelector.getSelectedItemIndex();
+        midiManager.selectThruInput (i);
+        if (i != 0)
+            midiInputSelector.setItemEnabled (i + 1, false);
+        if (lastThruInputIndex >= 0)
+            midiInputSelector.setItemEnabled (lastThruInputIndex + 1, true);
+        lastThruInputIndex = i;
+    }
+    else if (box == &deviceIdSelector)
+    {
+        midiManager.DeviceId = deviceIdSelector.getSelectedId() - 1;
+    }
+}
+
+void CorvaneEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &parameterSyncToggle)
+        MessageCatalogue (midiManager, *this).sendGlobalParameterChange (parameterSyncToggle.getToggleState());
+}
+
+std::uint8_t CorvaneEditor::getDeviceNumber() const
+{
+    return static_cast<std::uint8_t> (deviceIdSelector.getSelectedId() - 1);
+}
+
+std::uint8_t CorvaneEditor::getPartNumber() const
+{
+    // Never more than 7, so that no frame carries a part outside the synthesizer's eight.
+    return static_cast<std::uint8_t> (juce::jlimit (0, numParts - 1, partSelector.getSelectedId() - 1));
+}
+
+bool CorvaneEditor::isParameterSyncOn() const
+{
+    return parameterSyncToggle.getToggleState();
+}
+
+void CorvaneEditor::setPartControlsVisible (bool visible)
+{
+    partSelector.setVisible (visible);
+    partLabel.setVisible (visible);
+    parameterSyncToggle.setVisible (visible);
+    toggleLabel.setVisible (visible);
+}
+} // namespace lumo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/DeviceContext.h"
+#include "common/UserNotifier.h"
+#include "midi/MessageCatalogue.h"
+#include "midi/MidiManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace lumo
+{
+class MasterTabComponent;
+
+/** The main window's content: the MIDI port and device-number selectors along the top, the
+    page host below them, and the in-memory sound data (stores) that the pages work on. */
+class CorvaneEditor final : public juce::Component,
+                            public juce::ComboBox::Listener,
+                            public juce::Button::Listener,
+                            public DeviceContext
+{
+public:
+    static constexpr int numParts = 8;
+
+    CorvaneEditor (MidiManager& midiManager, UserNotifier& notifier);
+    ~CorvaneEditor() override;
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void buttonClicked (juce::Button* button) override;
+    void buttonStateChanged (juce::Button*) override {}
+
+    // DeviceContext
+    std::uint8_t getDeviceNumber() const override;
+    std::uint8_t getPartNumber() const override;
+    bool isParameterSyncOn() const override;
+
+    void setPartControlsVisible (bool visible);
+
+    MasterTabComponent& getTabHost() noexcept { return *tabHost; }
+    juce::ComboBox& getMidiInputSelector() noexcept { return midiInputSelector; }
+    juce::ComboBox& getMidiOutputSelector() noexcept { return midiOutputSelector; }
+    juce::ComboBox& getThruInputSelector() noexcept { return thruInputSelector; }
+    juce::ComboBox& getDeviceIdSelector() noexcept { return deviceIdSelector; }
+    juce::ComboBox& getPartSelector() noexcept { return partSelector; }
+    juce::ToggleButton& getParameterSyncToggle() noexcept { return parameterSyncToggle; }
+
+private:
+    void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
+
+    std::unique_ptr<MasterTabComponent> tabHost;
+    juce::ImageComponent logoImage;
+    juce::ComboBox midiOutputSelector;
+    juce::Label outputLabel;
+    juce::ComboBox midiInputSelector;
+    juce::Label inputLabel;
+    juce::ComboBox thruInputSelector;
+    juce::Label thruLabel;
+    juce::ComboBox deviceIdSelector;
+    juce::Label deviceLabel;
+    juce::ComboBox partSelector;
+    juce::Label partLabel;
+    juce::ToggleButton parameterSyncToggle;
+    juce::Label toggleLabel;
+
+    // STORES: the multi store and the sound store, held by value, are declared here.
+
+    MidiManager& midiManager;
+    UserNotifier& notifier;
+    int lastThruInputIndex = -1;
+    int lastMainInputIndex = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneEditor)
+};
+} // namespace lumo

@@ -1,0 +1,53 @@
+#include "app/CorvaneEditorApplication.h"
+
+#include "app/CorvaneEditor.h"
+#include "common/AppTypeface.h"
+#include "midi/JuceMidiPorts.h"
+#include "midi/SimulatedLumo.h"
+#include "midi/VirtualMidiPorts.h"
+
+namespace lumo
+{
+std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator)
+{
+    return std::make_unique<CombinedMidiPorts> (std::make_unique<JuceMidiPorts>(),
+                                                std::make_unique<VirtualMidiPorts> (simulator));
+}
+
+CorvaneEditorApplication::CorvaneEditorApplication() = default;
+CorvaneEditorApplication::~CorvaneEditorApplication() = default;
+
+void CorvaneEditorApplication::initialise (const juce::String&)
+{
+    simulator = std::make_unique<SimulatedLumo>();
+    midiManager = std::make_unique<MidiManager> (makeApplicationPorts (*simulator));
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier);
+    usePreferredSansSerifTypeface();
+}
+
+void CorvaneEditorApplication::shutdown()
+{
+    // The main component and its pages keep references to the MIDI manager: window first.
+    mainWindow = nullptr;
+    midiManager = nullptr;
+    simulator = nullptr;
+}
+
+CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiManager& manager, UserNotifier& notifier)
+    : juce::DocumentWindow (name,
+                            juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::allButtons)
+{
+    setResizable (true, false);
+    setUsingNativeTitleBar (true);
+    setContentOwned (new CorvaneEditor (manager, notifier), true);
+    centreWithSize (getWidth(), getHeight());
+    setResizeLimits (496, 640, 1296, 1180);
+    setVisible (true);
+}
+
+void CorvaneEditorApplication::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+} // namespace lumo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/AlertWindowNotifier.h"
+#include "midi/MidiManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace lumo
+{
+class VirtualMidiPeer;
+
+/** The application object: one instance, the MIDI manager, the main window. */
+class CorvaneEditorApplication final : public juce::JUCEApplication
+{
+public:
+    CorvaneEditorApplication();
+    ~CorvaneEditorApplication() override;
+
+    const juce::String getApplicationName() override { return "Lumo Manager"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override { quit(); }
+
+    /** The document window whose content is the main component. */
+    class MainWindow final : public juce::DocumentWindow
+    {
+    public:
+        MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier);
+        void closeButtonPressed() override;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
+private:
+    std::unique_ptr<VirtualMidiPeer> simulator;
+    AlertWindowNotifier notifier;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<MidiManager> midiManager;
+    juce::TooltipWindow tooltipWindow;
+};
+
+/** The ports the running program offers: the system's, then the simulator's virtual pair. */
+std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator);
+} // namespace lumo

@@ -1,0 +1,3 @@
+#include "app/CorvaneEditorApplication.h"
+
+START_JUCE_APPLICATION (lumo::CorvaneEditorApplication)

@@ -1,0 +1,101 @@
+// The incoming dispatcher: thru forwarding, then checking and routing of the main input's
+// SysEx frames to the store or page that owns their data.
+
+#include "midi/MidiManager.h"
+#include "midi/SysexFrame.h"
+
+namespace lumo
+{
+bool MidiManager::sourceIsInput (const juce::String& sourceName, int index)
+{
+    if (index == 0)
+        return false;
+    auto names = ports->getInputNames();
+    return juce::isPositiveAndBelow (index - 1, names.size()) && names[index - 1] == sourceName;
+}
+
+void MidiManager::dispatchIncoming (const juce::String& sourceName, const juce::MidiMessage& message)
+{
+    // Step 1: everything from the thru input goes out unchanged (unless a firmware transfer
+    // holds the line, in which case sendMessage drops it).
+    if (thruInputIndex != 0 && hasOutput() && sourceIsInput (sourceName, thruInputIndex))
+        sendMessage (message);
+
+    // Step 2: only the main input's messages are examined further.
+    if (! sourceIsInput (sourceName, mainInputIndex))
+        return;
+
+    auto size = message.getRawDataSize();
+    if (size > 0)
+        dispatchSysex (message.getRawData(), (std::size_t) size);
+}
+
+void MidiManager::dispatchSysex (const Byte* frame, std::size_t size)
+{
+    using namespace sysex;
+
+    // Step 3: frame check. Every read below stays inside the minimum size of its command.
+    if (! hasLumoHeader (frame, size) || size < 6)
+        return;
+    if (frame[3] != DeviceId || frame[5] != 0x00 || soundStore == nullptr)
+        return;
+
+    const auto commandByte = frame[4];
+    const auto minimum = minimumIncomingSize (commandByte);
+    if (minimum == 0 || size < minimum)
+        return;
+
+    const Byte b6 = frame[6], b7 = frame[7];
+    const Byte* payload = frame + payloadOffset;
+    // The payload runs to the end of the frame; the trailing F7 is not part of it.
+    const std::size_t payloadSize = size - payloadOffset - (frame[size - 1] == endByte ? 1 : 0);
+
+    // Step 4: route by command.
+    switch (commandByte)
+    {
+        case command::parameterChange:
+        {
+            const auto& context = soundStore->deviceContext();
+            if (context.isParameterSyncOn() && parameterPart (b6) == context.getPartNumber())
+            {
+                soundStore->setParameter (parameterIndex (b6, b7), frame[8], true);
+                soundStore->refreshViews();
+            }
+            break;
+        }
+
+        case command::patchReply:
+            if (b6 == editBufferBank || b7 <= 0x7F)
+                soundStore->receivePatchReply (payload, frame[payloadOffset + patchSize], b6, b7);
+            break;
+
+        case command::multiReply:
+            if (multiStore != nullptr && b7 <= 0x7F)
+                multiStore->receiveMultiReply (payload, b7);
+            break;
+
+        case command::multiNameReply:
+            if (multiStore != nullptr)
+                multiStore->receiveMultiNameReply (b6, b7, payload);
+            break;
+
+        case command::systemInfo:
+            if (firmwarePage != nullptr)
+                firmwarePage->showSystemInformation (payload, payloadSize);
+            break;
+
+        case command::firmwareAck:
+            if (firmwarePage != nullptr)
+                firmwarePage->signalFirmwareAck (frame[8]);
+            break;
+
+        case command::serialNumber:
+            if (firmwarePage != nullptr)
+                firmwarePage->showSerialNumber (payload, payloadSize);
+            break;
+
+        default:
+            break;
+    }
+}
+} // namespace lumo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "midi/MidiPorts.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <map>
+
+namespace lumo
+{
+/** The operating system's MIDI ports, reached through JUCE. Inputs are enabled on a device
+    manager that never opens an audio device; an input chosen once stays open until this
+    object goes. On a machine without MIDI hardware both lists are simply empty. */
+class JuceMidiPorts final : public MidiPortSystem
+{
+public:
+    JuceMidiPorts();
+    ~JuceMidiPorts() override;
+
+    juce::StringArray getInputNames() override;
+    juce::StringArray getOutputNames() override;
+    void attachInput (int position, MidiInputHandler& handler) override;
+    void detachInput (int position, MidiInputHandler& handler) override;
+    void detachAll (MidiInputHandler& handler) override;
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+
+private:
+    /** Adapts JUCE's callback (which names the source by its MidiInput) to our handler. */
+    struct CallbackAdapter final : public juce::MidiInputCallback
+    {
+        explicit CallbackAdapter (MidiInputHandler& h) : handler (h) {}
+        void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
+        MidiInputHandler& handler;
+    };
+
+    CallbackAdapter& adapterFor (MidiInputHandler& handler);
+
+    juce::AudioDeviceManager deviceManager;
+    std::map<MidiInputHandler*, std::unique_ptr<CallbackAdapter>> adapters;
+    std::map<MidiInputHandler*, juce::StringArray> attachedIdentifiers;
+};
+} // namespace lumo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/Bytes.h"
+#include "common/DeviceContext.h"
+
+namespace lumo
+{
+/** What the incoming dispatcher hands to the patch store. */
+class PatchReceiver
+{
+public:
+    virtual ~PatchReceiver() = default;
+
+    /** The main component, for the part number and the parameter-sync switch. */
+    virtual const DeviceContext& deviceContext() const = 0;
+
+    virtual void setParameter (int index, Byte value, bool silent) = 0;
+    virtual void refreshViews() = 0;
+
+    /** patch224: frame bytes 8..231; checksum: byte 232; bank and program: bytes 6 and 7. */
+    virtual void receivePatchReply (const Byte* patch224, Byte checksum, Byte bank, Byte program) = 0;
+};
+
+/** What the incoming dispatcher hands to the multi store. */
+class MultiReceiver
+{
+public:
+    virtual ~MultiReceiver() = default;
+
+    /** payload129: the 128 multi bytes and their checksum (frame bytes 8..136). */
+    virtual void receiveMultiReply (const Byte* payload129, Byte number) = 0;
+
+    /** payload23: the 22 name characters and their checksum (frame bytes 8..30). */
+    virtual void receiveMultiNameReply (Byte key1, Byte key2, const Byte* payload23) = 0;
+};
+
+/** What the incoming dispatcher hands to the firmware page. Payloads start at frame byte 8 and
+    run to the end of the frame (F7 excluded); `size` says how many bytes there are. */
+class FirmwareReceiver
+{
+public:
+    virtual ~FirmwareReceiver() = default;
+    virtual void showSystemInformation (const Byte* payload, std::size_t size) = 0;
+    virtual void showSerialNumber (const Byte* payload, std::size_t size) = 0;
+    virtual void signalFirmwareAck (Byte status) = 0;
+};
+} // namespace lumo

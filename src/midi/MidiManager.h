@@ -1,0 +1,99 @@
+#pragma once
+
+#include "common/Bytes.h"
+#include "midi/MessageReceivers.h"
+#include "midi/MidiPorts.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+
+namespace lumo
+{
+/** The one owner of the program's MIDI ports. It holds the single output through which every
+    message to the synthesizer leaves, attaches the main and thru inputs, and moves every
+    incoming message off the port's thread onto the message thread, where `dispatchIncoming`
+    checks and routes it. */
+class MidiManager final : private MidiInputHandler
+{
+public:
+    explicit MidiManager (std::unique_ptr<MidiPortSystem> ports);
+    ~MidiManager() override;
+
+    MidiPortSystem& getPorts() noexcept { return *ports; }
+
+    /** index 0 = none; k >= 1 = input k - 1 of the current list. A port chosen earlier stays
+        open; only its messages no longer reach this manager. */
+    void selectMainInput (int index);
+    void selectThruInput (int index);
+    int getMainInputIndex() const noexcept { return mainInputIndex; }
+    int getThruInputIndex() const noexcept { return thruInputIndex; }
+
+    /** Closes the current output, then opens output `position` of the current list; a negative
+        position only closes. */
+    void openOutput (int position);
+    bool hasOutput() const;
+
+    /** Sends at once when an output is open; otherwise does nothing and reports nothing.
+        Safe from any thread: sends, and replacing or closing the output, are serialised. While
+        a firmware transfer holds the line, messages sent this way are dropped. */
+    void sendMessage (const juce::MidiMessage& message);
+
+    /** Builds a MIDI message from a complete SysEx frame (F0..F7), stamps it with the current
+        time in seconds and sends it. */
+    void sendFrame (const Bytes& frame);
+
+    /** A firmware transfer holds the line: only sendTransferMessage goes out until released, so
+        that no stray byte lands between firmware messages. */
+    void beginTransfer();
+    void endTransfer();
+    bool isTransferRunning() const noexcept { return transferRunning.load(); }
+    void sendTransferMessage (const juce::MidiMessage& message);
+
+    void setSoundStore (PatchReceiver* store) noexcept { soundStore = store; }
+    void setMultiStore (MultiReceiver* store) noexcept { multiStore = store; }
+    void setFirmwarePage (FirmwareReceiver* page) noexcept { firmwarePage = page; }
+
+    PatchReceiver* getSoundStore() const noexcept { return soundStore; }
+    MultiReceiver* getMultiStore() const noexcept { return multiStore; }
+    FirmwareReceiver* getFirmwarePage() const noexcept { return firmwarePage; }
+
+    /** Device number incoming frames must carry in byte 3. */
+    int DeviceId = 17;
+
+    /** Runs on the message thread for every message an attached input delivered, in arrival
+        order: thru forwarding, then checking and routing of the main input's SysEx frames. */
+    void dispatchIncoming (const juce::String& sourceName, const juce::MidiMessage& message);
+
+    /** Only complete messages are handled. */
+    void handlePartialSysexMessage (const juce::String&, const Byte*, int, double) {}
+
+    /** Posted from the port's thread; delivers one message to dispatchIncoming. */
+    class IncomingMessageCallback;
+
+private:
+    void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) override;
+    void selectInput (int& storedIndex, int index);
+    bool sourceIsInput (const juce::String& sourceName, int index);
+    void dispatchSysex (const Byte* frame, std::size_t size);
+    void sendNow (const juce::MidiMessage& message);
+
+    std::unique_ptr<MidiPortSystem> ports;
+    int mainInputIndex = 0;
+    int thruInputIndex = 0;
+
+    juce::CriticalSection outputLock;
+    std::unique_ptr<MidiOutputPort> output;
+    std::atomic<bool> transferRunning { false };
+
+    juce::WeakReference<MidiManager> selfReference;
+
+    PatchReceiver* soundStore = nullptr;
+    MultiReceiver* multiStore = nullptr;
+    FirmwareReceiver* firmwarePage = nullptr;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiManager)
+    JUCE_DECLARE_NON_COPYABLE (MidiManager)
+};
+} // namespace lumo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+
+namespace lumo
+{
+/** Receives every message of the inputs it is attached to, on the port's own thread
+    (the MIDI driver's thread, or the virtual peer's). */
+class MidiInputHandler
+{
+public:
+    virtual ~MidiInputHandler() = default;
+    virtual void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) = 0;
+};
+
+/** An open MIDI output. sendMessageNow blocks until the port has taken the whole message. */
+class MidiOutputPort
+{
+public:
+    virtual ~MidiOutputPort() = default;
+    virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
+};
+
+/** The MIDI ports the program can reach, by list position as the user sees them in the
+    selectors. Two implementations exist: the system's ports through JUCE, and the in-process
+    virtual pair with the simulated synthesizer behind it; CombinedMidiPorts lists both. */
+class MidiPortSystem
+{
+public:
+    virtual ~MidiPortSystem() = default;
+
+    virtual juce::StringArray getInputNames() = 0;
+    virtual juce::StringArray getOutputNames() = 0;
+
+    /** True for ports that must never be chosen automatically (the simulator's). */
+    virtual bool isSimulatedInput (int /*position*/) { return false; }
+    virtual bool isSimulatedOutput (int /*position*/) { return false; }
+
+    /** Opens input `position` if it is not open yet and starts delivering its messages to the
+        handler. Does nothing for a position that does not exist. */
+    virtual void attachInput (int position, MidiInputHandler& handler) = 0;
+
+    /** Stops delivering input `position` to the handler; the port itself stays open. */
+    virtual void detachInput (int position, MidiInputHandler& handler) = 0;
+
+    /** Stops every delivery to the handler; called before the handler goes away. */
+    virtual void detachAll (MidiInputHandler& handler) = 0;
+
+    /** Opens output `position`; null when it does not exist or cannot be opened. */
+    virtual std::unique_ptr<MidiOutputPort> openOutput (int position) = 0;
+};
+} // namespace lumo

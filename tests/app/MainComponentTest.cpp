@@ -1,0 +1,183 @@
+#include "app/CorvaneEditor.h"
+#include "app/MasterTabComponent.h"
+#include "midi/SysexFrame.h"
+#include "support/Fakes.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+struct EditorFixture
+{
+    EditorFixture (juce::StringArray inputs, juce::StringArray outputs)
+    {
+        auto fake = std::make_unique<FakeMidiPorts> (inputs, outputs);
+        ports = fake.get();
+        shared = fake->shared;
+        manager = std::make_unique<MidiManager> (std::move (fake));
+        editor = std::make_unique<CorvaneEditor> (*manager, notifier);
+        drainMessageQueue(); // the selectors notify asynchronously
+    }
+
+    ~EditorFixture()
+    {
+        editor.reset();
+        manager.reset();
+    }
+
+    size_t sentCount()
+    {
+        const juce::ScopedLock sl (shared->lock);
+        return shared->sent.size();
+    }
+
+    RecordingNotifier notifier;
+    FakeMidiPorts* ports = nullptr;
+    std::shared_ptr<FakeMidiPorts::Shared> shared;
+    std::unique_ptr<MidiManager> manager;
+    std::unique_ptr<CorvaneEditor> editor;
+};
+} // namespace
+
+TEST (MainComponent, SelectsLumoPortsAutomatically)
+{
+    EditorFixture f ({ "Thru Box", "Lumo MIDI In", "Lumo MIDI 2" }, { "Synth X", "Lumo MIDI Out" });
+
+    EXPECT_EQ (f.editor->getMidiInputSelector().getText(), "Lumo MIDI In");
+    EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 3);
+    EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "Lumo MIDI Out");
+    EXPECT_EQ (f.manager->getMainInputIndex(), 2);
+    EXPECT_TRUE (f.manager->hasOutput());
+    EXPECT_TRUE (f.shared->opened.contains ("Lumo MIDI In"));
+    EXPECT_EQ (f.editor->getDeviceIdSelector().getText(), "17");
+    EXPECT_EQ (f.editor->getDeviceNumber(), 17);
+    EXPECT_EQ (f.manager->DeviceId, 17);
+}
+
+TEST (MainComponent, WithoutLumoPortsInputShowsNoDeviceAndOutputStaysEmpty)
+{
+    EditorFixture f ({ "Keyboard", "lumo lower case" }, { "Synth X" });
+
+    EXPECT_EQ (f.editor->getMidiInputSelector().getText(), "No Device");
+    EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 1);
+    EXPECT_EQ (f.editor->getMidiOutputSelector().getSelectedId(), 0);
+    EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "");
+    EXPECT_EQ (f.manager->getMainInputIndex(), 0);
+    EXPECT_FALSE (f.manager->hasOutput());
+}
+
+TEST (MainComponent, NoDevicesLeavesOnlyNoDeviceEntries)
+{
+    EditorFixture f ({}, {});
+    EXPECT_EQ (f.editor->getMidiInputSelector().getNumItems(), 1);
+    EXPECT_EQ (f.editor->getMidiOutputSelector().getNumItems(), 1);
+    EXPECT_EQ (f.editor->getMidiInputSelector().getText(), "No Device");
+}
+
+TEST (MainComponent, ChoosingNoDeviceClosesTheOutputAndSendsNothing)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    ASSERT_TRUE (f.manager->hasOutput());
+
+    f.editor->getMidiOutputSelector().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_FALSE (f.manager->hasOutput());
+    EXPECT_EQ (f.shared->openOutputs, 0);
+
+    MessageCatalogue (*f.manager, *f.editor).sendSystemInfoRequest();
+    EXPECT_EQ (f.sentCount(), 0u);
+    EXPECT_TRUE (f.notifier.reports.empty());
+}
+
+TEST (MainComponent, DeviceNumberGoesIntoFramesAndIntoTheIncomingCheck)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+
+    for (int device : { 5, 0, 31 })
+    {
+        f.editor->getDeviceIdSelector().setSelectedId (device + 1, juce::sendNotificationSync);
+        EXPECT_EQ (f.editor->getDeviceNumber(), device);
+        EXPECT_EQ (f.manager->DeviceId, device);
+
+        MessageCatalogue (*f.manager, *f.editor).sendSystemInfoRequest();
+        const juce::ScopedLock sl (f.shared->lock);
+        ASSERT_FALSE (f.shared->sent.empty());
+        EXPECT_EQ (f.shared->sent.back().getRawData()[3], device);
+    }
+
+    EXPECT_EQ (f.editor->getDeviceIdSelector().getNumItems(), 32);
+    EXPECT_EQ (f.editor->getDeviceIdSelector().getItemText (0), "0");
+    EXPECT_EQ (f.editor->getDeviceIdSelector().getItemText (31), "31");
+}
+
+TEST (MainComponent, PartSelectorOffersEightPartsStartingAtTheFirst)
+{
+    EditorFixture f ({}, {});
+    auto& parts = f.editor->getPartSelector();
+    ASSERT_EQ (parts.getNumItems(), 8);
+    EXPECT_EQ (parts.getItemText (0), "Part 1");
+    EXPECT_EQ (parts.getItemText (7), "Part 8");
+    EXPECT_EQ (f.editor->getPartNumber(), 0);
+
+    parts.setSelectedId (8, juce::dontSendNotification);
+    EXPECT_EQ (f.editor->getPartNumber(), 7);
+    EXPECT_FALSE (f.editor->isParameterSyncOn());
+}
+
+TEST (MainComponent, MainAndThruSelectorsNeverOfferTheSameDevice)
+{
+    EditorFixture f ({ "Lumo In", "Other" }, { "Lumo Out" });
+    auto& main = f.editor->getMidiInputSelector();
+    auto& thru = f.editor->getThruInputSelector();
+
+    // The thru selector is empty in this program, so disabling finds nothing there.
+    EXPECT_EQ (thru.getNumItems(), 0);
+
+    // Give it the same entries, as a host that shows it would.
+    thru.addItem ("No Device", 1);
+    thru.addItem ("Lumo In", 2);
+    thru.addItem ("Other", 3);
+    thru.addListener (f.editor.get());
+
+    main.setSelectedId (3, juce::sendNotificationSync); // "Other"
+    EXPECT_FALSE (thru.isItemEnabled (3));
+    EXPECT_TRUE (thru.isItemEnabled (2));
+
+    thru.setSelectedId (2, juce::sendNotificationSync); // "Lumo In"
+    EXPECT_FALSE (main.isItemEnabled (2));
+    EXPECT_EQ (f.manager->getThruInputIndex(), 1);
+}
+
+TEST (MainComponent, LayoutOfTheSelectorsAndThePageHost)
+{
+    EditorFixture f ({}, {});
+    EXPECT_EQ (f.editor->getBounds(), juce::Rectangle<int> (0, 0, 1024, 600));
+    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 1016, 550));
+    EXPECT_EQ (f.editor->getMidiInputSelector().getBounds(), juce::Rectangle<int> (274, 12, 240, 24));
+    EXPECT_EQ (f.editor->getMidiOutputSelector().getBounds(), juce::Rectangle<int> (634, 12, 240, 24));
+    EXPECT_EQ (f.editor->getDeviceIdSelector().getBounds(), juce::Rectangle<int> (634, 44, 120, 24));
+    EXPECT_EQ (f.editor->getMidiInputSelector().getTooltip(),
+               "MIDI Device used for MIDI Input from Lumo.\nRequired if you want to retrieve Banks from synth.");
+
+    f.editor->setSize (1024, 640);
+    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 1016, 590));
+    f.editor->setSize (4, 4);
+    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 0, 0));
+}
+
+TEST (MainComponent, ParameterSyncToggleSendsGlobalParameterChange)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    f.editor->getParameterSyncToggle().addListener (f.editor.get());
+    f.editor->getParameterSyncToggle().setToggleState (true, juce::sendNotificationSync);
+    f.editor->buttonClicked (&f.editor->getParameterSyncToggle());
+
+    const juce::ScopedLock sl (f.shared->lock);
+    ASSERT_FALSE (f.shared->sent.empty());
+    auto& m = f.shared->sent.back();
+    EXPECT_EQ (Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
+               (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x12, 0x00, 0x00, 0x16, 0x01, 0xF7 }));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "common/DeviceContext.h"
+#include "common/UserNotifier.h"
+#include "midi/MidiPorts.h"
+#include "midi/VirtualMidiPorts.h"
+
+#include <atomic>
+#include <vector>
+
+namespace lumo::test
+{
+/** The system's ports as a test wants them: names chosen by the test, attachments recorded,
+    and every output send captured. `inject` plays a driver thread delivering a message. */
+class FakeMidiPorts final : public MidiPortSystem
+{
+public:
+    FakeMidiPorts (juce::StringArray inputs, juce::StringArray outputs);
+
+    juce::StringArray getInputNames() override { return inputs; }
+    juce::StringArray getOutputNames() override { return outputs; }
+    void attachInput (int position, MidiInputHandler& handler) override;
+    void detachInput (int position, MidiInputHandler& handler) override;
+    void detachAll (MidiInputHandler& handler) override;
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+
+    /** Delivers a message as input `position` would, on the calling thread. */
+    void inject (int position, const juce::MidiMessage& message);
+
+    struct Shared
+    {
+        juce::CriticalSection lock;
+        std::vector<juce::MidiMessage> sent;
+        std::vector<juce::String> sentOn;
+        juce::StringArray opened; // input names ever enabled (they stay open)
+        int openOutputs = 0;
+    };
+
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    juce::StringArray inputs, outputs;
+
+private:
+    juce::CriticalSection handlerLock;
+    std::vector<std::pair<int, MidiInputHandler*>> attached;
+};
+
+/** A device number, part and sync switch set directly by the test. */
+class FakeDeviceContext final : public DeviceContext
+{
+public:
+    std::uint8_t getDeviceNumber() const override { return deviceNumber; }
+    std::uint8_t getPartNumber() const override { return partNumber; }
+    bool isParameterSyncOn() const override { return parameterSync; }
+
+    std::uint8_t deviceNumber = 17;
+    std::uint8_t partNumber = 0;
+    bool parameterSync = false;
+};
+
+/** Records what the model wanted the user to see. */
+class RecordingNotifier final : public UserNotifier
+{
+public:
+    struct Report
+    {
+        Kind kind;
+        juce::String title, message;
+    };
+
+    void notify (Kind kind, const juce::String& title, const juce::String& message) override
+    {
+        reports.push_back ({ kind, title, message });
+    }
+
+    std::vector<Report> reports;
+};
+
+/** A peer that records what it receives and emits what the test scripts, from its own thread. */
+class ScriptedPeer final : public VirtualMidiPeer
+{
+public:
+    ScriptedPeer();
+    void receive (const juce::MidiMessage& message) override;
+    void post (const juce::MidiMessage& message, double delayMs = 0.0) { thread.post (message, delayMs); }
+    bool waitUntilIdle (int timeoutMs = 5000) { return thread.waitUntilIdle (timeoutMs); }
+
+    std::vector<juce::MidiMessage> received() const;
+
+private:
+    mutable juce::CriticalSection lock;
+    std::vector<juce::MidiMessage> receivedMessages;
+    PeerThread thread;
+};
+} // namespace lumo::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "midi/MidiManager.h"
+#include "midi/SimulatedLumo.h"
+#include "midi/VirtualMidiPorts.h"
+#include "support/Fakes.h"
+#include "support/MessagePump.h"
+
+namespace lumo::test
+{
+/** The simulated synthesizer behind the virtual ports, with a MIDI manager whose main input
+    and output are the simulator's, as the user would choose them. Tests drive stores and
+    pages through `manager` and `context`, and look at `simulator`. */
+struct SimulatorRig
+{
+    explicit SimulatorRig (SimulatedLumo::Options options = {})
+        : simulator (options),
+          manager (std::make_unique<VirtualMidiPorts> (simulator))
+    {
+        manager.selectMainInput (1);
+        manager.openOutput (0);
+    }
+
+    /** Waits for the simulator's replies to be emitted and for the message thread to handle them. */
+    void settle (int timeoutMs = 5000)
+    {
+        // Replies may cause further requests (and so further replies): go round until quiet.
+        for (int round = 0; round < 4; ++round)
+        {
+            simulator.waitUntilIdle (timeoutMs);
+            drainMessageQueue (timeoutMs);
+        }
+    }
+
+    SimulatedLumo simulator;
+    MidiManager manager;
+    FakeDeviceContext context;
+};
+} // namespace lumo::test
