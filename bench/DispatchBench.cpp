@@ -1,0 +1,114 @@
+// Dispatch of a burst of 128 PatchReply frames from the simulated synthesizer's thread to the
+// receiver on the message thread: messages per second and the median latency per frame.
+
+#include "BenchMain.h"
+#include "midi/MessageCatalogue.h"
+#include "midi/MidiManager.h"
+#include "midi/SimulatedLumo.h"
+#include "midi/VirtualMidiPorts.h"
+#include "support/Fakes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+using namespace lumo;
+
+namespace
+{
+double nowUs() { return juce::Time::getMillisecondCounterHiRes() * 1000.0; }
+
+/** Notes the moment each message leaves the port's thread, then hands it on. */
+class TimedPorts final : public MidiPortSystem, private MidiInputHandler
+{
+public:
+    explicit TimedPorts (SimulatedLumo& sim) : inner (sim) {}
+
+    juce::StringArray getInputNames() override { return inner.getInputNames(); }
+    juce::StringArray getOutputNames() override { return inner.getOutputNames(); }
+    void attachInput (int position, MidiInputHandler& h) override
+    {
+        target = &h;
+        inner.attachInput (position, *this);
+    }
+    void detachInput (int position, MidiInputHandler&) override { inner.detachInput (position, *this); }
+    void detachAll (MidiInputHandler&) override { inner.detachAll (*this); }
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return inner.openOutput (position); }
+
+    std::mutex lock;
+    std::vector<double> leftPort;
+
+private:
+    void handleIncomingMidiMessage (const juce::String& source, const juce::MidiMessage& m) override
+    {
+        {
+            std::lock_guard<std::mutex> g (lock);
+            leftPort.push_back (nowUs());
+        }
+        target->handleIncomingMidiMessage (source, m);
+    }
+
+    VirtualMidiPorts inner;
+    MidiInputHandler* target = nullptr;
+};
+
+struct CountingReceiver final : public PatchReceiver
+{
+    const DeviceContext& deviceContext() const override { return context; }
+    void setParameter (int, Byte, bool) override {}
+    void refreshViews() override {}
+    void receivePatchReply (const Byte*, Byte, Byte, Byte) override
+    {
+        arrived.push_back (nowUs());
+        count.fetch_add (1);
+    }
+    test::FakeDeviceContext context;
+    std::vector<double> arrived;
+    std::atomic<int> count { 0 };
+};
+
+void BM_PatchReplyBurst (benchmark::State& state)
+{
+    SimulatedLumo simulator;
+    auto ports = std::make_unique<TimedPorts> (simulator);
+    auto* timed = ports.get();
+    MidiManager manager (std::move (ports));
+    CountingReceiver receiver;
+    manager.setSoundStore (&receiver);
+    manager.selectMainInput (1);
+    manager.openOutput (0);
+    MessageCatalogue catalogue (manager, receiver.context);
+
+    std::vector<double> latencies;
+    double totalUs = 0, rounds = 0;
+    for (auto _ : state)
+    {
+        receiver.arrived.clear();
+        receiver.count = 0;
+        {
+            std::lock_guard<std::mutex> g (timed->lock);
+            timed->leftPort.clear();
+        }
+        // The requests go out from this thread; the replies are dispatched on the message thread.
+        for (int p = 0; p < 128; ++p)
+            catalogue.sendPatchRequest (3, (Byte) p);
+        while (receiver.count.load() < 128)
+            std::this_thread::yield();
+
+        std::lock_guard<std::mutex> g (timed->lock);
+        for (size_t i = 0; i < 128; ++i)
+            latencies.push_back (receiver.arrived[i] - timed->leftPort[i]);
+        totalUs += receiver.arrived.back() - timed->leftPort.front();
+        rounds += 1;
+    }
+
+    std::sort (latencies.begin(), latencies.end());
+    state.counters["median_latency_us"] = latencies[latencies.size() / 2];
+    state.counters["messages_per_s"] = 128.0 * rounds / (totalUs * 1e-6);
+}
+} // namespace
+
+BENCHMARK (BM_PatchReplyBurst)->Iterations (50)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+LUMO_BENCHMARK_MAIN_WITH_MESSAGE_LOOP()
