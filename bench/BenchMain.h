@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StandaloneJuce.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -11,7 +13,7 @@
 #define LUMO_BENCHMARK_MAIN_WITH_MESSAGE_LOOP()                                                 \
     int main (int argc, char** argv)                                                            \
     {                                                                                           \
-        juce::ScopedJuceInitialiser_GUI juce;                                                   \
+        lumo::test::StandaloneJuce juce;                                                        \
         ::benchmark::Initialize (&argc, argv);                                                  \
         std::thread runner ([] {                                                                \
             ::benchmark::RunSpecifiedBenchmarks();                                              \

@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "support/StandaloneJuce.h"
 
-// Every test runs with JUCE initialised, and the test thread is the message thread.
+#include <gtest/gtest.h>
+
+// Every test runs with JUCE initialised as in the program, and the test thread is the message
+// thread.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
+    lumo::test::StandaloneJuce juce;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,80 @@
+#include "app/CorvaneEditor.h"
+#include "app/CorvaneEditorApplication.h"
+#include "support/Fakes.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+struct WindowFixture
+{
+    WindowFixture()
+        : manager (std::make_unique<FakeMidiPorts> (juce::StringArray {}, juce::StringArray {})),
+          window (std::make_unique<CorvaneEditorApplication::MainWindow> ("Lumo Manager", manager, notifier))
+    {
+        drainMessageQueue();
+    }
+
+    RecordingNotifier notifier;
+    MidiManager manager;
+    std::unique_ptr<CorvaneEditorApplication::MainWindow> window;
+};
+} // namespace
+
+TEST (MainWindow, OpensCentredAt1024By640WithItsLimits)
+{
+    WindowFixture f;
+    auto& w = *f.window;
+
+    EXPECT_EQ (w.getName(), "Lumo Manager");
+    EXPECT_TRUE (w.isVisible());
+    EXPECT_TRUE (w.isUsingNativeTitleBar());
+    EXPECT_TRUE (w.isResizable());
+    EXPECT_EQ (w.getDesktopWindowStyleFlags() & juce::ComponentPeer::windowHasCloseButton, juce::ComponentPeer::windowHasCloseButton);
+    EXPECT_EQ (w.getDesktopWindowStyleFlags() & juce::ComponentPeer::windowHasMaximiseButton, juce::ComponentPeer::windowHasMaximiseButton);
+
+    EXPECT_EQ (w.getWidth(), 1024);
+    EXPECT_EQ (w.getHeight(), 640);
+    ASSERT_NE (dynamic_cast<CorvaneEditor*> (w.getContentComponent()), nullptr);
+    EXPECT_EQ (w.getContentComponent()->getHeight(), 640);
+
+    auto* limits = w.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), 496);
+    EXPECT_EQ (limits->getMinimumHeight(), 640);
+    EXPECT_EQ (limits->getMaximumWidth(), 1296);
+    EXPECT_EQ (limits->getMaximumHeight(), 1180);
+
+    // Centred for 1024 x 600 before the limits enlarged it.
+    auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NEAR (w.getX(), area.getCentreX() - 512, 1);
+    EXPECT_NEAR (w.getY(), area.getCentreY() - 300, 1);
+}
+
+TEST (MainWindow, SizesStayWithinTheLimits)
+{
+    WindowFixture f;
+    auto& w = *f.window;
+    // Resizing by the user goes through the window's constrainer.
+    auto* limits = w.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    limits->setBoundsForComponent (&w, w.getBounds().withSize (200, 200), false, false, true, true);
+    EXPECT_EQ (w.getWidth(), 496);
+    EXPECT_EQ (w.getHeight(), 640);
+    limits->setBoundsForComponent (&w, w.getBounds().withSize (3000, 3000), false, false, true, true);
+    EXPECT_EQ (w.getWidth(), 1296);
+    EXPECT_EQ (w.getHeight(), 1180);
+}
+
+TEST (MainWindow, ClosingTheMainComponentBeforeTheManagerIsClean)
+{
+    // The window (and everything it owns) goes first; the manager outlives it.
+    WindowFixture f;
+    f.window.reset();
+    f.manager.sendFrame ({ 0xF0, 0x7D, 0x22, 0x11, 0x34, 0x00, 0x00, 0x00, 0xF7 });
+    SUCCEED();
+}
