@@ -1,0 +1,20 @@
+#include "store/multi/MultiRecord.h"
+
+#include "midi/SysexFrame.h"
+
+#include <algorithm>
+
+namespace lumo
+{
+void MultiRecord::assign (const Byte* source128) noexcept
+{
+    std::copy (source128, source128 + size, bytes.begin());
+}
+
+bool isIntactMulti (const Byte* data128, Byte checksum) noexcept
+{
+    if (sysex::checksum (data128, MultiRecord::size) != checksum)
+        return false;
+    return std::all_of (data128, data128 + MultiRecord::size, [] (Byte b) { return b <= 0x7F; });
+}
+} // namespace lumo

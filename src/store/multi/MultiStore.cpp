@@ -1,0 +1,269 @@
+#include "store/multi/MultiStore.h"
+
+#include "common/SafeFileWriter.h"
+#include "midi/SysexFrame.h"
+
+#include <algorithm>
+
+namespace lumo
+{
+MultiStore::MultiStore (DeviceContext& e, MidiManager& m, UserNotifier& n)
+    : editor (e), manager (m), notifier (n), messages (m, e)
+{
+    initialise();
+}
+
+MultiStore::~MultiStore()
+{
+    if (manager.getMultiStore() == this)
+        manager.setMultiStore (nullptr);
+}
+
+void MultiStore::initialise()
+{
+    multiBank.fill (InitMulti);
+    editMulti = InitMulti;
+    for (auto& name : multiNames)
+        name.setText (unknownName);
+    modified = false;
+    manager.setMultiStore (this);
+}
+
+void MultiStore::detachView (MultiStoreView& leaving) noexcept
+{
+    if (view == &leaving)
+        view = nullptr;
+}
+
+void MultiStore::refreshView()
+{
+    if (view == nullptr)
+        return;
+    for (int part = 0; part < MultiRecord::numParts; ++part)
+        for (int byte = 0; byte < MultiRecord::partSize; ++byte)
+            view->showPartValue (part, byte, editMulti.get (part, byte));
+}
+
+void MultiStore::repaintList()
+{
+    if (view != nullptr)
+        view->repaintMultiList();
+}
+
+juce::String MultiStore::multiName (int number) const
+{
+    return isSlot (number) ? multiNames[(std::size_t) number].text() : juce::String();
+}
+
+void MultiStore::resetSlot (int number)
+{
+    multiBank[(std::size_t) number] = InitMulti;
+    multiNames[(std::size_t) number].setText (unknownName);
+}
+
+// Editing -------------------------------------------------------------------------------------
+
+void MultiStore::setPartValue (int part, int byte, Byte value)
+{
+    if (! MultiRecord::isValidAddress (part, byte))
+        return;
+
+    if (editMulti.get (part, byte) != value)
+    {
+        editMulti.set (part, byte, value);
+        modified = true;
+        if (view != nullptr)
+            view->setCommitEnabled (true);
+    }
+
+    // The synthesizer follows every edit, even one that changes nothing here.
+    messages.sendMultiParameterChange (static_cast<Byte> (part), static_cast<Byte> (byte), value);
+}
+
+void MultiStore::selectMultiForEditing (int number)
+{
+    if (! isSlot (number))
+        return;
+
+    editMulti = multiBank[(std::size_t) number];
+    modified = false;
+    if (view != nullptr)
+    {
+        view->setCommitEnabled (false);
+        refreshView();
+    }
+    sendEditMulti();
+}
+
+void MultiStore::commitEditMulti (int number)
+{
+    if (! isSlot (number))
+        return;
+
+    multiBank[(std::size_t) number] = editMulti;
+    modified = false;
+    multiNames[(std::size_t) number].setText (unknownName);
+
+    // The reply names every slot whose first part plays the same patch.
+    requestMultiName (editMulti.nameKey1(), editMulti.nameKey2());
+
+    if (view != nullptr)
+        view->setCommitEnabled (false);
+}
+
+void MultiStore::clearMultiSlot (int number)
+{
+    if (! isSlot (number))
+        return;
+    resetSlot (number);
+    requestMultiName (InitMulti.nameKey1(), InitMulti.nameKey2());
+}
+
+void MultiStore::removeMultiSlot (int number)
+{
+    if (! isSlot (number))
+        return;
+    std::rotate (multiBank.begin() + number, multiBank.begin() + number + 1, multiBank.end());
+    std::rotate (multiNames.begin() + number, multiNames.begin() + number + 1, multiNames.end());
+    resetSlot (numMultis - 1);
+    requestMultiName (InitMulti.nameKey1(), InitMulti.nameKey2());
+}
+
+void MultiStore::moveMulti (int from, int to)
+{
+    if (! isSlot (from) || ! isSlot (to))
+        return;
+
+    auto moveIn = [from, to] (auto& slots) {
+        if (from + 1 < to) // towards the end: lands just before `to`
+            std::rotate (slots.begin() + from, slots.begin() + from + 1, slots.begin() + to);
+        else if (to < from) // towards the start: lands in `to`
+            std::rotate (slots.begin() + to, slots.begin() + from, slots.begin() + from + 1);
+    };
+    moveIn (multiBank);
+    moveIn (multiNames);
+}
+
+void MultiStore::copyMulti (int from, int to)
+{
+    if (! isSlot (from) || ! isSlot (to))
+        return;
+    multiBank[(std::size_t) to] = multiBank[(std::size_t) from];
+    multiNames[(std::size_t) to] = multiNames[(std::size_t) from];
+}
+
+// Exchange with the synthesizer -----------------------------------------------------------------
+
+void MultiStore::sendEditMulti()
+{
+    // Only a real device number reaches the synthesizer's edit multi.
+    if (editor.getDeviceNumber() > 31)
+        return;
+    messages.sendEditMultiDump (editMulti.data());
+}
+
+void MultiStore::sendMultiBank()
+{
+    for (int n = 0; n < numMultis; ++n)
+        messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data());
+}
+
+void MultiStore::requestMultiBank()
+{
+    for (int n = 0; n < numMultis; ++n)
+        messages.sendMultiRequest (static_cast<Byte> (n));
+}
+
+void MultiStore::requestMultiName (Byte key1, Byte key2)
+{
+    messages.sendMultiNameRequest (key1, key2);
+}
+
+void MultiStore::receiveMultiReply (const Byte* payload129, Byte number)
+{
+    if (payload129 == nullptr || ! isSlot (number))
+        return;
+
+    auto& slot = multiBank[(std::size_t) number];
+    if (isIntactMulti (payload129, payload129[MultiRecord::size]))
+    {
+        slot.assign (payload129);
+        requestMultiName (slot.nameKey1(), slot.nameKey2());
+    }
+    else
+    {
+        slot = InitMulti; // the name stays until a later reply renames the slot
+    }
+    repaintList();
+}
+
+void MultiStore::receiveMultiNameReply (Byte key1, Byte key2, const Byte* payload23)
+{
+    if (payload23 == nullptr || sysex::checksum (payload23, MultiName::maxLength) != payload23[MultiName::maxLength])
+        return;
+
+    MultiName name;
+    name.setBytes (payload23, MultiName::maxLength);
+    for (int n = 0; n < numMultis; ++n)
+        if (multiBank[(std::size_t) n].hasNameKey (key1, key2))
+            multiNames[(std::size_t) n] = name;
+    repaintList();
+}
+
+// Files ---------------------------------------------------------------------------------------
+
+void MultiStore::loadMultiFile (const juce::File& file)
+{
+    juce::MemoryBlock content;
+    bool tooLong = false;
+    {
+        juce::FileInputStream in (file);
+        if (file.isDirectory() || in.failedToOpen())
+        {
+            notifier.warn (loadErrorTitle, cannotOpenText);
+            return;
+        }
+
+        // Read at most up to the limit: the size a device or pipe reports says nothing.
+        tooLong = in.getTotalLength() >= multibankfile::sizeLimit;
+        if (! tooLong)
+        {
+            in.readIntoMemoryBlock (content, (ssize_t) multibankfile::sizeLimit);
+            if (in.getStatus().failed())
+            {
+                notifier.warn (loadErrorTitle, cannotOpenText);
+                return;
+            }
+            tooLong = (std::int64_t) content.getSize() >= multibankfile::sizeLimit;
+        }
+    }
+
+    if (tooLong)
+    {
+        notifier.warn (loadErrorTitle, notMultiFileText);
+    }
+    else
+    {
+        const auto parsed = multibankfile::parse (static_cast<const Byte*> (content.getData()), content.getSize());
+        const auto complete = (int) parsed.records.size();
+        for (int n = 0; n < complete; ++n)
+        {
+            multiBank[(std::size_t) n] = parsed.records[(std::size_t) n];
+            multiNames[(std::size_t) n].setText (unknownName);
+        }
+        // The slot being read when the reading stopped keeps its data but loses its name.
+        if (parsed.endedEarly && complete < numMultis)
+            multiNames[(std::size_t) complete].setText (unknownName);
+    }
+
+    for (const auto& multi : multiBank)
+        requestMultiName (multi.nameKey1(), multi.nameKey2());
+}
+
+void MultiStore::saveMultiFile (const juce::File& file)
+{
+    const auto content = multibankfile::serialise (multiBank, editor.getDeviceNumber());
+    if (writeFileSafely (file, content.data(), content.size()).failed())
+        notifier.warn (saveErrorTitle, saveFailedText);
+}
+} // namespace lumo
