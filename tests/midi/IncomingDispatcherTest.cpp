@@ -279,7 +279,7 @@ TEST (IncomingDispatcher, RandomAndTruncatedFramesNeverReadPastTheirEnd)
                 b = (Byte) random();
             if (! frame.empty() && random() % 2)
                 frame[0] = 0xF0;
-            if (frame.size() > 4 && random() % 2)
+            if (frame.size() > 5 && random() % 2)
             {
                 frame[1] = 0x7D;
                 frame[2] = 0x22;

@@ -1,5 +1,7 @@
 #include "support/StandaloneJuce.h"
 
+#include <dlfcn.h>
+
 namespace lumo::test
 {
 namespace
@@ -7,8 +9,20 @@ namespace
     juce::JUCEApplicationBase* noApplication() { return nullptr; }
 } // namespace
 
+/** JUCE loads the X11 libraries at run time and unloads them at the end; their own
+    allocations then show up in leak reports with no module name to suppress them by. Keeping
+    them loaded lets the leak checker name (and the suppression list skip) them. */
+static void keepWindowSystemLibrariesLoaded()
+{
+    for (auto* name : { "libX11.so.6", "libXext.so.6", "libXrandr.so.2", "libXinerama.so.1", "libXcursor.so.1",
+                        "libXrender.so.1", "libfontconfig.so.1", "libfreetype.so.6" })
+        dlopen (name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
 bool registerAsStandaloneApplication()
 {
+    keepWindowSystemLibrariesLoaded();
+
     if (juce::JUCEApplicationBase::createInstance == nullptr)
         juce::JUCEApplicationBase::createInstance = &noApplication;
     return true;
