@@ -30,19 +30,28 @@ namespace
 
 const std::array<Byte, PatchRecord::numParameters>& defaultPatchBytes() noexcept { return defaultPatch; }
 
-PatchRecord makeDefaultPatch() noexcept
-{
-    PatchRecord record;
-    record.setParameters (defaultPatch.data());
-    return record;
-}
+PatchRecord makeDefaultPatch() noexcept { return PatchRecord::fromParameters (defaultPatch.data()); }
 
 void PatchRecord::setParameters (const Byte* source) noexcept
 {
     std::copy (source, source + numParameters, bytes.begin());
 }
 
-Byte PatchRecord::checksum() const noexcept { return sysex::checksum (bytes.data(), numParameters); }
+PatchRecord PatchRecord::fromParameters (const Byte* source) noexcept
+{
+    PatchRecord record;
+    record.setParameters (source);
+    return record;
+}
+
+Byte patchChecksum (const Byte* patch) noexcept { return sysex::checksum (patch, PatchRecord::numParameters); }
+
+Byte PatchRecord::checksum() const noexcept { return patchChecksum (bytes.data()); }
+
+bool isSevenBitPatch (const Byte* patch) noexcept
+{
+    return std::all_of (patch, patch + PatchRecord::numParameters, [] (Byte b) { return b <= 0x7F; });
+}
 
 juce::String nameFromBytes (const Byte* source, int length)
 {
@@ -57,7 +66,10 @@ juce::String PatchRecord::name() const { return nameFromBytes (bytes.data() + na
 void PatchRecord::setName (const juce::String& text)
 {
     for (int i = 0; i < nameLength; ++i)
-        bytes[(size_t) (nameOffset + i)] = i < text.length() ? static_cast<Byte> (text[i]) : static_cast<Byte> (' ');
+    {
+        auto c = i < text.length() ? text[i] : (juce::juce_wchar) ' ';
+        bytes[(size_t) (nameOffset + i)] = c >= 32 && c <= 126 ? static_cast<Byte> (c) : static_cast<Byte> ('?');
+    }
 }
 
 bool PatchRecord::samePatchAs (const PatchRecord& other) const noexcept

@@ -26,20 +26,32 @@ struct PatchRecord
     /** Writes bytes 0..223 from a 224-byte source; the spare bytes stay as they were. */
     void setParameters (const Byte* source224) noexcept;
 
+    /** A record holding the 224 bytes, spare bytes zero. */
+    static PatchRecord fromParameters (const Byte* source224) noexcept;
+
     /** Sum of the 224 parameter bytes modulo 128. */
     Byte checksum() const noexcept;
 
     /** The 22 name bytes as text, trailing spaces included; a zero byte ends it early. */
     juce::String name() const;
 
-    /** Stores the first 22 characters of the text, padded with spaces. */
+    /** Stores the first 22 characters of the text, padded with spaces. A character outside
+        printable ASCII (32..126) is stored as '?': every byte of a patch travels inside SysEx
+        frames, where a byte above 127 would break the frame. */
     void setName (const juce::String& text);
 
     /** Same patch: bytes 0..223 equal. */
     bool samePatchAs (const PatchRecord& other) const noexcept;
 };
 
-/** The init patch; the same 224 bytes are the parameter catalogue's defaults. */
+/** True when the 224 bytes are a patch that can travel in a SysEx frame: every byte 0..127. */
+bool isSevenBitPatch (const Byte* patch224) noexcept;
+
+/** The checksum a received or loaded patch must carry: sum of the 224 bytes modulo 128. */
+Byte patchChecksum (const Byte* patch224) noexcept;
+
+/** The init patch; the same 224 bytes are the parameter catalogue's defaults (one table, read
+    by both). */
 const std::array<Byte, PatchRecord::numParameters>& defaultPatchBytes() noexcept;
 
 /** A record holding the init patch, spare bytes zero. */

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "common/DeviceContext.h"
+#include "common/UserNotifier.h"
+#include "midi/MessageCatalogue.h"
+#include "midi/MessageReceivers.h"
+#include "midi/MidiManager.h"
+#include "store/PatchRecord.h"
+#include "store/PatchView.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+namespace lumo
+{
+/** The program's model of the synthesizer's patches: the patch being edited (the edit buffer),
+    two editor banks of 128 patches (A = 0, B = 1) and the slots in which views attach.
+
+    Every change of one edit-buffer byte goes through `setParameter`; every patch the
+    synthesizer sends arrives through `receivePatchReply`. The store also exchanges whole
+    patches and banks with the synthesizer (never waiting for an answer) and with patch and
+    bank files. Message thread only. */
+class SoundStore final : public PatchReceiver
+{
+public:
+    static constexpr int numBanks = 2;
+    static constexpr int numSlots = 128;
+    using EditorBank = std::array<PatchRecord, numSlots>;
+
+    /** Fills both banks and the edit buffer with the init patch and registers with the MIDI
+        manager, so that the dispatcher reaches this store. */
+    SoundStore (DeviceContext& editor, MidiManager& midiManager, UserNotifier& notifier);
+
+    /** Withdraws the registration with the MIDI manager. */
+    ~SoundStore() override;
+
+    // Views ------------------------------------------------------------------------------
+
+    /** A view takes its slot when it is built. A slot holds one view. */
+    void attachView (PatchViewSlot slot, PatchView& view);
+
+    /** A view leaves its slot when it is destroyed; nothing happens when another view holds it. */
+    void detachView (PatchViewSlot slot, PatchView& view);
+
+    PatchView* getView (PatchViewSlot slot) const noexcept;
+
+    // Edit buffer (PatchReceiver) --------------------------------------------------------
+
+    const DeviceContext& deviceContext() const override { return editor; }
+
+    /** Stores one edit-buffer byte (index 0..223), applies the parameter's effect on dependent
+        controls and, unless silent, sends a ParameterChange. Other indices are ignored. */
+    void setParameter (int index, Byte value, bool silent) override;
+
+    /** Shows the whole edit buffer in every attached view, slot by slot. */
+    void refreshViews() override;
+
+    /** A patch the synthesizer sent: bank 7F replaces the edit buffer when intact; any other
+        bank byte puts it into slot `program` of the receive bank (the init patch when it
+        arrived damaged). */
+    void receivePatchReply (const Byte* patch224, Byte checksum, Byte bank, Byte program) override;
+
+    // Editor bank slots ------------------------------------------------------------------
+    // Bank and slot numbers outside 0..1 and 0..127 are ignored.
+
+    void initialiseBank (int bank);
+    void clearSlot (int bank, int slot);
+
+    /** Deletes the slot: the slots after it move up one place and the last becomes the init patch. */
+    void removeSlot (int bank, int slot);
+
+    /** The slot becomes a copy of the edit buffer, which then counts as unmodified. */
+    void commitEditBuffer (int bank, int slot);
+
+    /** Drag-and-drop rearrangement. With `copy` the target is overwritten; otherwise the patch
+        is inserted at the target (into the other bank, pushing its last patch out), or moved
+        within its bank so that it lands just before the patch that was at the target. */
+    void movePatch (int sourceBank, int sourceSlot, int targetBank, int targetSlot, bool copy);
+
+    /** The slot's 22 name characters, trailing spaces included. */
+    juce::String patchName (int bank, int slot) const;
+
+    // Exchange with the synthesizer ------------------------------------------------------
+    // Nothing waits: replies arrive later through the dispatcher. With no MIDI output open
+    // everything but the sending still happens.
+
+    /** Replies for stored patches land in `editorBank` from now on; asks for all 128 programs
+        of `synthBank`. */
+    void requestBank (int editorBank, int synthBank);
+
+    /** Writes all 128 slots of `editorBank` into `synthBank`, programs 0..127. */
+    void sendBank (int editorBank, int synthBank);
+
+    /** Writes the edit buffer into one stored patch of the synthesizer. */
+    void sendEditBuffer (int synthBank, int program);
+
+    /** Asks for the synthesizer's edit buffer. */
+    void requestEditBuffer();
+
+    /** Loads the init patch into the edit buffer and plays it in the current part. */
+    void initialiseEditBuffer();
+
+    /** Loads a slot into the edit buffer (uncommitted changes are lost) and plays it in the
+        current part. */
+    void selectPatchForEditing (int bank, int slot);
+
+    // Files ------------------------------------------------------------------------------
+    // Problems are reported as "File Chooser" warnings; none of these touches the edit buffer
+    // or sends anything.
+
+    void savePatchFile (int bank, int slot, const juce::File& file);
+    void saveBankFile (int bank, const juce::File& file);
+
+    /** Reads a single-patch file into `targetSlot`, or a bank file into the whole bank. */
+    void loadPatchFile (int bank, int targetSlot, const juce::File& file);
+
+    // State ------------------------------------------------------------------------------
+
+    const PatchRecord& getEditBuffer() const noexcept { return editBuffer; }
+
+    /** The slot's record; out-of-range numbers give the init patch. */
+    const PatchRecord& getSlot (int bank, int slot) const noexcept;
+
+    bool isModified() const noexcept { return modified; }
+    int getReceiveBank() const noexcept { return receiveBank; }
+
+    static bool isValidBank (int bank) noexcept { return bank == 0 || bank == 1; }
+    static bool isValidSlot (int slot) noexcept { return slot >= 0 && slot < numSlots; }
+
+private:
+    PatchView* viewIn (PatchViewSlot slot) const noexcept { return views[(size_t) slot]; }
+    void applyDependentControls (int index, Byte value);
+    void setModified (bool nowModified);
+    void loadIntoEditBuffer (const PatchRecord& patch);
+    bool partNumberFitsFrames() const;
+    void writeFile (const juce::File& file, const Bytes& content);
+
+    DeviceContext& editor;
+    std::array<PatchView*, numPatchViewSlots> views {};
+    MidiManager& midiManager;
+    bool modified = false;
+    int receiveBank = 0;
+
+    UserNotifier& notifier;
+    MessageCatalogue catalogue;
+
+    std::array<EditorBank, numBanks> banks;
+    PatchRecord editBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE (SoundStore)
+};
+} // namespace lumo

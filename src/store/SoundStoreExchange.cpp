@@ -1,0 +1,51 @@
+// Whole-patch exchanges with the synthesizer. Everything is sent at once, in order, and
+// nothing waits for an answer: replies arrive later through the dispatcher.
+
+#include "store/SoundStore.h"
+
+namespace lumo
+{
+namespace
+{
+    // A bank or program byte travels as a 7-bit frame byte.
+    bool fitsFrameByte (int value) noexcept { return value >= 0 && value <= 0x7F; }
+} // namespace
+
+void SoundStore::requestBank (int editorBank, int synthBank)
+{
+    if (! isValidBank (editorBank) || ! fitsFrameByte (synthBank))
+        return;
+
+    receiveBank = editorBank;
+    for (int program = 0; program < numSlots; ++program)
+        catalogue.sendPatchRequest ((Byte) synthBank, (Byte) program);
+}
+
+void SoundStore::sendBank (int editorBank, int synthBank)
+{
+    if (! isValidBank (editorBank) || ! fitsFrameByte (synthBank))
+        return;
+
+    const auto& bank = banks[(size_t) editorBank];
+    for (int program = 0; program < numSlots; ++program)
+        catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, bank[(size_t) program].parameters());
+}
+
+void SoundStore::sendEditBuffer (int synthBank, int program)
+{
+    if (! fitsFrameByte (synthBank) || ! isValidSlot (program))
+        return;
+
+    catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, editBuffer.parameters());
+}
+
+void SoundStore::requestEditBuffer() { catalogue.sendPatchRequest (sysex::editBufferBank, 0x7F); }
+
+void SoundStore::initialiseEditBuffer() { loadIntoEditBuffer (makeDefaultPatch()); }
+
+void SoundStore::selectPatchForEditing (int bank, int slot)
+{
+    if (isValidBank (bank) && isValidSlot (slot))
+        loadIntoEditBuffer (banks[(size_t) bank][(size_t) slot]);
+}
+} // namespace lumo
