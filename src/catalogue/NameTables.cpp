@@ -1,0 +1,305 @@
+#include "catalogue/NameTables.h"
+
+namespace lumo
+{
+namespace
+{
+    juce::StringArray fromList (std::initializer_list<const char*> names)
+    {
+        juce::StringArray table;
+        for (auto* name : names)
+            table.add (name);
+        return table;
+    }
+
+    /** Appends "word 1" … "word count". */
+    void addFamily (juce::StringArray& table, const char* word, int count)
+    {
+        for (int n = 1; n <= count; ++n)
+            table.add (juce::String (word) + " " + juce::String (n));
+    }
+
+    struct Wavetable
+    {
+        const char* name;
+        std::int32_t size;
+    };
+
+    // Names and sizes kept side by side so the two can never drift apart.
+    constexpr std::array<Wavetable, numWavetables> wavetables { {
+        { "Construct set 1", 100 }, { "Construct set 2", 100 }, { "Construct set 3", 100 },
+        { "Construct set 4", 100 }, { "Construct set 5", 100 }, { "Construct set 6", 100 },
+        { "Construct set 7", 100 }, { "Construct set 8", 100 }, { "Construct set 9", 100 },
+        { "Construct set 10", 100 }, { "Construct set 11", 100 }, { "Construct set 12", 100 },
+        { "Construct set 13", 100 }, { "Construct set 14", 100 }, { "Construct set 15", 100 },
+        { "Construct set 16", 100 }, { "Construct set 17", 100 }, { "Construct set 18", 100 },
+        { "Construct set 19", 100 }, { "Construct set 20", 111 },
+        { "Acoustic gtr", 38 },
+        { "Alto saxophone", 26 },
+        { "Birds", 14 },
+        { "Bit reduced lo-fi", 40 },
+        { "Blended waves", 73 },
+        { "Bright sawtooth", 10 },
+        { "C604", 32 },
+        { "Cello", 19 },
+        { "Cheezy strings", 6 },
+        { "Clarinet", 25 },
+        { "Clavinet", 33 },
+        { "Double bass", 69 },
+        { "Distorted", 45 },
+        { "Electric bass", 70 },
+        { "Electric gtr", 22 },
+        { "Electric org I", 128 },
+        { "Electric org II", 27 },
+        { "Electric Piano", 73 },
+        { "Flute", 16 },
+        { "FM synth", 122 },
+        { "Gapped saw", 42 },
+        { "Granular", 44 },
+        { "Hand drawn", 50 },
+        { "Human voice", 104 },
+        { "Linear waves", 85 },
+        { "Oboe", 13 },
+        { "Oscchip lo-fi I", 128 },
+        { "Oscchip lo-fi II", 30 },
+        { "Overtone", 44 },
+        { "Piano", 30 },
+        { "Pluck algo", 9 },
+        { "Round squares", 26 },
+        { "Raw waves", 36 },
+        { "Round sq sym", 26 },
+        { "Round sq asym", 26 },
+        { "Round saw sym", 26 },
+        { "Saw reduced", 8 },
+        { "Sawtooth", 50 },
+        { "Sine reduced", 8 },
+        { "Sine harmonics", 16 },
+        { "Sine", 12 },
+        { "Snippets", 48 },
+        { "Square reduced", 7 },
+        { "Square", 100 },
+        { "Symmetric", 17 },
+        { "Tannernin", 4 },
+        { "Theremin", 22 },
+        { "Triangle reduced", 8 },
+        { "Triangle", 25 },
+        { "Video game I", 128 },
+        { "Video game II", 11 },
+        { "Violin", 14 },
+    } };
+
+    constexpr std::array<std::int32_t, numWavetables> wavetableSizes()
+    {
+        std::array<std::int32_t, numWavetables> sizes {};
+        for (size_t k = 0; k < sizes.size(); ++k)
+            sizes[k] = wavetables[k].size;
+        return sizes;
+    }
+
+    constexpr std::array<std::int32_t, numWavetables> wavetableStarts()
+    {
+        std::array<std::int32_t, numWavetables> starts {};
+        std::int32_t start = 0;
+        for (size_t k = 0; k < starts.size(); ++k)
+        {
+            starts[k] = start;
+            start += wavetables[k].size;
+        }
+        return starts;
+    }
+
+    constexpr auto sizes = wavetableSizes();
+    constexpr auto starts = wavetableStarts();
+
+    // The wave scope sheet has exactly one cell per global wave number.
+    static_assert (starts.back() + sizes.back() == numGlobalWaves);
+} // namespace
+
+const juce::StringArray& DistortionAlgorithmNames()
+{
+    static const auto table = fromList ({ "Soft Rectifier", "Hard Rectifier", "Soft Bitcrusher", "Hard Bitcrusher", "Gnasher" });
+    return table;
+}
+
+const juce::StringArray& LfoSyncNames()
+{
+    static const auto table = fromList ({ "Internal", "MIDI 1/16", "MIDI 1/12", "MIDI 3/32", "MIDI 1/8", "MIDI 1/6", "MIDI 3/16",
+                                          "MIDI 1/4", "MIDI 1/3", "MIDI 3/8", "MIDI 1/2", "MIDI 1/1", "MIDI 2/1" });
+    return table;
+}
+
+const juce::StringArray& LfoShapeNames()
+{
+    static const auto table = []
+    {
+        auto names = fromList ({ "Sine", "Square", "Triangle", "S&H", "Sawtooth", "Ramp" });
+        addFamily (names, "SinRmp", 6);
+        addFamily (names, "RndSqr", 16);
+        names.addArray (fromList ({ "Sine Saw", "Pulse 1", "Pulse 2", "RampSqr", "FiltSqr", "ThinPlse", "TriSqr", "WobDown" }));
+        addFamily (names, "LagSaw", 16);
+        addFamily (names, "LagSqr", 16);
+        addFamily (names, "SinHar", 16);
+        addFamily (names, "Blend", 44);
+        jassert (names.size() == 128);
+        return names;
+    }();
+    return table;
+}
+
+const juce::StringArray& ModSourceNames()
+{
+    static const auto table = fromList ({
+        "-",
+        "Pitch bend (mono)",
+        "Channel pressure (mono)",
+        "Modulation wheel (mono)",
+        "Breath controller (mono)",
+        "MIDI controller #3 (mono)",
+        "Foot controller (mono)",
+        "Data entry (mono)",
+        "Balance (mono)",
+        "MIDI controller #9 (mono)",
+        "Panorama (mono)",
+        "Expression (mono)",
+        "MIDI controller #12 (mono)",
+        "MIDI controller #13 (mono)",
+        "MIDI controller #14 (mono)",
+        "MIDI controller #15 (mono)",
+        "MIDI controller #16 (mono)",
+        "MIDI controller #17 (mono)",
+        "MIDI controller #18 (mono)",
+        "MIDI controller #19 (mono)",
+        "Sustain pedal (mono)",
+        "Envelope generator 1 (poly)",
+        "Envelope generator 2 (poly)",
+        "Envelope generator 3 (poly)",
+        "LFO 1 unipolar (mono, poly)",
+        "LFO 1 bipolar (mono, poly)",
+        "LFO 2 unipolar (mono, poly)",
+        "LFO 2 bipolar (mono, poly)",
+        "LFO 3 unipolar (mono, poly)",
+        "LFO 3 bipolar (mono, poly)",
+        "On velocity (poly)",
+        "Random per note (poly)",
+        "MIDI note number (poly)",
+        "Poly pressure (poly)",
+        "Off velocity (poly)",
+    });
+    return table;
+}
+
+const juce::StringArray& ModDestinationNames()
+{
+    static const auto table = fromList ({
+        "-",
+        "OG1: Coarse tune",
+        "OG1: Fine tune",
+        "OG1: Wavetable 2 FM",
+        "OG1: LFO1 to pitch",
+        "OG1: LFO2 to width",
+        "OG1: Sawtooth level",
+        "OG1: Wavetable level",
+        "OG1: Pulse level",
+        "OG1: Aux osc level",
+        "OG1: Suboscillator level",
+        "OG1: Sub oscillator detune",
+        "OG1: Pulse width",
+        "OG2: Coarse tune",
+        "OG2: Fine tune",
+        "OG2: LFO1 to pitch",
+        "OG2: LFO2 to width",
+        "OG2: Sawtooth level",
+        "OG2: Wavetable level",
+        "OG2: Pulse level",
+        "OG2: Suboscillator level",
+        "OG2: Suboscillator detune",
+        "OG2: Pulse width",
+        "SAW: Hypersaw intensity",
+        "SAW: Hypersaw spread",
+        "Fn: Filter 1/2 mix",
+        "F1: Cutoff frequency",
+        "F1: Resonance",
+        "F1: EG1 to cutoff frequency",
+        "F1: EG2 to cutoff frequency",
+        "F1: LFO2 to cutoff frequency",
+        "F2: Cutoff frequency",
+        "F2: Resonance",
+        "F2: EG1 to cutoff frequency",
+        "F2: EG2 to cutoff frequency",
+        "F2: LFO2 to cutoff frequency",
+        "AMP: Patch level (pre)",
+        "AMP: Pan",
+        "AMP: Stereo width",
+        "AMP: LFO1 to amplifier",
+        "AMP: LFO2 to pan",
+        "EG1: Attack",
+        "EG1: Decay",
+        "EG1: Sustain",
+        "EG1: Release",
+        "EG2: Attack",
+        "EG2: Decay",
+        "EG2: Sustain",
+        "EG2: Release",
+        "EG3: Attack",
+        "EG3: Decay",
+        "EG3: Sustain",
+        "EG3: Release",
+        "LFO1: Rate",
+        "LFO1: Delay",
+        "LFO2: Rate",
+        "LFO2: Decay",
+        "LFO3: Rate",
+        "FX: EQ mid gain (mono)",
+        "FX: EQ mid freq (mono)",
+        "FX: Distortion mix (mono)",
+        "FX: Distortion drive (mono)",
+        "FX: Formant gain (mono)",
+        "FX: Formant tune (mono)",
+        "FX: Delay mix (mono)",
+        "FX: Delay time (mono)",
+        "FX: Delay feedback (mono)",
+        "FX: Phaser mix (mono)",
+        "FX: Phaser feedback (mono)",
+        "FX: Phaser mod speed (mono)",
+        "FX: Phaser mod depth (mono)",
+        "FX: Phaser frequency (mono)",
+        "FX: Chorus mix (mono)",
+        "FX: Chorus delay time (mono)",
+        "FX: Chorus feedback (mono)",
+        "FX: Chorus mod speed (mono)",
+        "FX: Chorus mod depth (mono)",
+        "FX: Reverb mix (mono)",
+        "FX: Reverb time (mono)",
+        "FX: Reverb damping (mono)",
+        "FX: Reverb darkness (mono)",
+        "OUT: Final level (post)",
+        "VOX: Dual Detune",
+    });
+    return table;
+}
+
+const juce::StringArray& CategoryNames()
+{
+    static const auto table = fromList ({ "Work in Progress", "Acid", "Ambient", "Arpeggio", "Bass", "Dubstep", "Effects",
+                                          "Electronica", "Guitars & Plucked", "Leads", "Lo-Fi & Distorted", "My Favourites",
+                                          "Orchestral", "Organs", "Pads", "Percussion", "Pianos", "Stabs & Stings", "Strings",
+                                          "Trance" });
+    return table;
+}
+
+const juce::StringArray& WavetableNames()
+{
+    static const auto table = []
+    {
+        juce::StringArray names;
+        for (const auto& wavetable : wavetables)
+            names.add (wavetable.name);
+        return names;
+    }();
+    return table;
+}
+
+const std::array<std::int32_t, numWavetables>& WavetableSize() noexcept { return sizes; }
+
+const std::array<std::int32_t, numWavetables>& WavetableStart() noexcept { return starts; }
+} // namespace lumo
