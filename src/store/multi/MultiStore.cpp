@@ -7,6 +7,21 @@
 
 namespace lumo
 {
+namespace
+{
+    /** Whether a failed save failed because the file could not be created or opened at all,
+        rather than while writing it. */
+    bool cannotBeCreated (const juce::File& file)
+    {
+        if (file.isDirectory())
+            return true;
+        if (file.exists())
+            return ! file.hasWriteAccess();
+        const auto folder = file.getParentDirectory();
+        return ! folder.isDirectory() || ! folder.hasWriteAccess();
+    }
+} // namespace
+
 MultiStore::MultiStore (DeviceContext& e, MidiManager& m, UserNotifier& n)
     : editor (e), manager (m), notifier (n), messages (m, e)
 {
@@ -264,6 +279,6 @@ void MultiStore::saveMultiFile (const juce::File& file)
 {
     const auto content = multibankfile::serialise (multiBank, editor.getDeviceNumber());
     if (writeFileSafely (file, content.data(), content.size()).failed())
-        notifier.warn (saveErrorTitle, saveFailedText);
+        notifier.warn (saveErrorTitle, cannotBeCreated (file) ? cannotOpenText : saveFailedText);
 }
 } // namespace lumo

@@ -33,8 +33,8 @@ public:
     static constexpr const char* cannotOpenText = "Could not open file";
     static constexpr const char* notMultiFileText = "That doesn't seem to be a Lumo SysEx file.";
     static constexpr const char* saveErrorTitle = "File Chooser";
-    static constexpr const char* saveFailedText = "Could not save the Editor Multis to that file.\n"
-                                                  "A file that was already there has been left as it was.";
+    static constexpr const char* saveFailedText = "The file could not be saved completely (the disk may be full or unavailable).\n"
+                                                  "Nothing was saved, and any earlier file of that name is unchanged.";
 
     /** Initialises the store and registers it with the manager. */
     MultiStore (DeviceContext& editor, MidiManager& manager, UserNotifier& notifier);

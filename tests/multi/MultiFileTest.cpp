@@ -1,0 +1,281 @@
+// Multi bank files: saving, loading and the name requests that follow a load.
+
+#include "MultiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+juce::String simName (int n) { return SimulatedLumo::initialPatchName (n % SimulatedLumo::numBanks, n); }
+
+/** A fresh folder for the test's files, removed afterwards. */
+struct ScratchFolder
+{
+    ScratchFolder()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-multi-files", "");
+        folder.createDirectory();
+    }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name, const Bytes& content) const
+    {
+        auto f = folder.getChildFile (name);
+        f.replaceWithData (content.data(), content.size());
+        f.create(); // replaceWithData deletes the file for empty content
+        return f;
+    }
+
+    juce::File folder;
+};
+
+Bytes readAll (const juce::File& f)
+{
+    juce::MemoryBlock block;
+    f.loadFileAsData (block);
+    auto* p = static_cast<const Byte*> (block.getData());
+    return Bytes (p, p + block.getSize());
+}
+
+/** A fetched bank: every slot and name as the simulator has them. */
+struct FetchedRig : MultiSimulatorRig
+{
+    FetchedRig()
+    {
+        store.requestMultiBank();
+        rig.settle();
+        rig.simulator.clearReceived();
+    }
+
+    std::vector<Bytes> nameRequestKeys() const
+    {
+        std::vector<Bytes> keys;
+        for (auto& frame : rig.simulator.getReceivedFrames())
+            if (frame[4] == sysex::command::multiNameRequest)
+                keys.push_back ({ frame[6], frame[7] });
+        return keys;
+    }
+
+    std::vector<Bytes> keysOfSlots() const
+    {
+        std::vector<Bytes> keys;
+        for (int n = 0; n < 128; ++n)
+            keys.push_back ({ store.getMulti (n).nameKey1(), store.getMulti (n).nameKey2() });
+        return keys;
+    }
+};
+
+/** The soft limit on the size of files this process writes, for the life of the object; writes
+    beyond it fail with EFBIG (the signal it would raise is ignored meanwhile). */
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        getrlimit (RLIMIT_FSIZE, &previous);
+        auto limited = previous;
+        limited.rlim_cur = bytes;
+        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+    bool active = false;
+};
+} // namespace
+
+TEST (MultiFile, SavedBankLoadsBackAndItsNamesAreAskedFor)
+{
+    FetchedRig f;
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("bank.syx");
+    f.rig.context.deviceNumber = 9;
+
+    f.store.saveMultiFile (file);
+    EXPECT_TRUE (f.notifier.reports.empty());
+    multibankfile::Bank saved;
+    for (int n = 0; n < 128; ++n)
+        saved[(size_t) n] = f.store.getMulti (n);
+    EXPECT_EQ (readAll (file), multibankfile::serialise (saved, 9));
+    EXPECT_EQ (file.getSize(), 17664);
+
+    f.rig.context.deviceNumber = 17;
+    f.store.initialise();
+    f.rig.simulator.clearReceived();
+    f.store.loadMultiFile (file);
+
+    for (int n = 0; n < 128; ++n)
+    {
+        EXPECT_EQ (f.store.getMulti (n), saved[(size_t) n]) << n;
+        EXPECT_EQ (f.store.multiName (n), "Unknown") << n;
+    }
+    EXPECT_EQ (f.nameRequestKeys(), f.keysOfSlots()); // slots 0 to 127, in order
+    EXPECT_EQ (f.store.getEditMulti(), InitMulti);
+    EXPECT_TRUE (f.notifier.reports.empty());
+
+    f.rig.settle();
+    for (int n = 0; n < 128; ++n)
+        EXPECT_EQ (f.store.multiName (n), simName (n)) << n;
+    EXPECT_EQ (f.rig.simulator.getMalformedCount(), 0) << f.malformed();
+}
+
+TEST (MultiFile, ShortFileFillsOnlyTheSlotsItHolds)
+{
+    FetchedRig f;
+    ScratchFolder scratch;
+    const auto file = scratch.file ("three.syx",
+                                    concat ({ sysex::multiDump (17, 0, 90, distinctMulti (40).data()),
+                                              sysex::multiDump (17, 0, 91, distinctMulti (41).data()),
+                                              sysex::multiDump (17, 0, 92, distinctMulti (42).data()) }));
+    const auto before = f.store.getMulti (3);
+
+    f.store.loadMultiFile (file);
+
+    EXPECT_EQ (f.store.getMulti (0), distinctMulti (40));
+    EXPECT_EQ (f.store.getMulti (1), distinctMulti (41));
+    EXPECT_EQ (f.store.getMulti (2), distinctMulti (42));
+    EXPECT_EQ (f.store.getMulti (3), before);
+    for (int n = 0; n <= 3; ++n)
+        EXPECT_EQ (f.store.multiName (n), "Unknown") << n;
+    for (int n = 4; n < 128; ++n)
+    {
+        EXPECT_EQ (toBytes (f.store.getMulti (n)), f.rig.simulator.getMulti (n)) << n;
+        EXPECT_EQ (f.store.multiName (n), simName (n)) << n;
+    }
+    EXPECT_EQ (f.nameRequestKeys(), f.keysOfSlots());
+
+    f.rig.settle();
+    EXPECT_EQ (f.store.multiName (0), simName (40));
+    EXPECT_EQ (f.store.multiName (3), "Sim D003");
+    EXPECT_TRUE (f.notifier.reports.empty());
+    EXPECT_EQ (f.rig.simulator.getMalformedCount(), 0) << f.malformed();
+}
+
+TEST (MultiFile, FilesOf32768BytesOrMoreAreRefusedButNamesAreStillAsked)
+{
+    struct Case
+    {
+        std::size_t size;
+        bool refused;
+    };
+    for (auto c : { Case { 40000, true }, Case { 32768, true }, Case { 32767, false }, Case { 0, false } })
+    {
+        FetchedRig f;
+        ScratchFolder scratch;
+        // Valid messages up front, so that only the size decides.
+        auto content = concat ({ sysex::multiDump (17, 0, 0, distinctMulti (60).data()), multibankfile::serialise (distinctBank (2), 17) });
+        content.resize (c.size, 0x00);
+        const auto file = scratch.file ("sized.syx", content);
+
+        f.store.loadMultiFile (file);
+
+        if (c.refused)
+        {
+            ASSERT_EQ (f.notifier.reports.size(), 1u) << c.size;
+            EXPECT_EQ (f.notifier.reports[0].kind, UserNotifier::Kind::warning);
+            EXPECT_EQ (f.notifier.reports[0].title, "File Chooser...");
+            EXPECT_EQ (f.notifier.reports[0].message, "That doesn't seem to be a Lumo SysEx file.");
+            for (int n = 0; n < 128; ++n)
+            {
+                EXPECT_EQ (toBytes (f.store.getMulti (n)), f.rig.simulator.getMulti (n)) << c.size << " slot " << n;
+                EXPECT_EQ (f.store.multiName (n), simName (n)) << c.size << " slot " << n;
+            }
+        }
+        else
+        {
+            EXPECT_TRUE (f.notifier.reports.empty()) << c.size;
+            EXPECT_EQ (f.store.multiName (0), "Unknown") << c.size;
+            if (c.size > 0)
+                EXPECT_EQ (f.store.getMulti (0), distinctMulti (60)) << c.size;
+        }
+        EXPECT_EQ (f.nameRequestKeys(), f.keysOfSlots()) << c.size;
+        f.rig.settle();
+        EXPECT_EQ (f.rig.simulator.getMalformedCount(), 0) << f.malformed();
+    }
+}
+
+TEST (MultiFile, UnreadableFileIsReportedAndChangesNothing)
+{
+    FetchedRig f;
+    ScratchFolder scratch;
+    for (const auto& file : { scratch.folder.getChildFile ("missing.syx"), scratch.folder })
+    {
+        f.notifier.reports.clear();
+        f.store.loadMultiFile (file);
+        ASSERT_EQ (f.notifier.reports.size(), 1u) << file.getFullPathName();
+        EXPECT_EQ (f.notifier.reports[0].kind, UserNotifier::Kind::warning);
+        EXPECT_EQ (f.notifier.reports[0].title, "File Chooser...");
+        EXPECT_EQ (f.notifier.reports[0].message, "Could not open file");
+    }
+    EXPECT_TRUE (f.rig.simulator.getReceivedFrames().empty());
+    for (int n = 0; n < 128; ++n)
+        EXPECT_EQ (f.store.multiName (n), simName (n)) << n;
+}
+
+TEST (MultiFile, SavingReplacesAnExistingFileWhole)
+{
+    FetchedRig f;
+    ScratchFolder scratch;
+    const auto file = scratch.file ("old.syx", Bytes (30000, 0x42));
+    f.store.saveMultiFile (file);
+    EXPECT_TRUE (f.notifier.reports.empty());
+    EXPECT_EQ (file.getSize(), 17664);
+    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+}
+
+TEST (MultiFile, FailedSaveIsReportedAndLeavesTheOldFile)
+{
+    FetchedRig f;
+    ScratchFolder scratch;
+    const Bytes oldContent (500, 0x11);
+    const auto existing = scratch.file ("existing.syx", oldContent);
+    const juce::String writeFailed = "The file could not be saved completely (the disk may be full or unavailable).\n"
+                                     "Nothing was saved, and any earlier file of that name is unchanged.";
+
+    struct Case
+    {
+        const char* label;
+        juce::File target;
+        juce::String message;
+    };
+    const Case cases[] = {
+        { "inside a regular file", existing.getChildFile ("bank.syx"), "Could not open file" },
+        { "a folder", scratch.folder, "Could not open file" },
+        { "a full disk", juce::File ("/dev/full"), writeFailed },
+    };
+    for (const auto& c : cases)
+    {
+        f.notifier.reports.clear();
+        f.store.saveMultiFile (c.target);
+        ASSERT_EQ (f.notifier.reports.size(), 1u) << c.label;
+        EXPECT_EQ (f.notifier.reports[0].kind, UserNotifier::Kind::warning) << c.label;
+        EXPECT_EQ (f.notifier.reports[0].title, "File Chooser") << c.label;
+        EXPECT_EQ (f.notifier.reports[0].message, c.message) << c.label;
+    }
+    EXPECT_EQ (readAll (existing), oldContent);
+
+    // The disk fills up while the new bank is written over an existing file.
+    f.notifier.reports.clear();
+    {
+        FileSizeLimit limit (4096);
+        ASSERT_TRUE (limit.active);
+        f.store.saveMultiFile (existing);
+    }
+    ASSERT_EQ (f.notifier.reports.size(), 1u);
+    EXPECT_EQ (f.notifier.reports[0].title, "File Chooser");
+    EXPECT_EQ (f.notifier.reports[0].message, writeFailed);
+    EXPECT_EQ (readAll (existing), oldContent);
+    // No half-written temporary file is left beside it.
+    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
