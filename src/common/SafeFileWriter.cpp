@@ -44,6 +44,11 @@ juce::Result writeFileSafely (const juce::File& target, const void* data, size_t
             return result; // the temporary file is deleted with `temp`
     }
 
+    // The stream does not notice a short write of its buffered bytes (write() returning less
+    // than asked without an error, as on a disk that fills up), so check what arrived.
+    if (temp.getFile().getSize() != (juce::int64) size)
+        return juce::Result::fail ("the file could not be written completely");
+
     if (! temp.overwriteTargetFileWithTemporary())
         return juce::Result::fail ("cannot replace " + target.getFullPathName());
     return juce::Result::ok();
