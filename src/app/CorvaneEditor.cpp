@@ -13,7 +13,11 @@ namespace
     constexpr const char* lumoPortMarker = "Lumo";
 } // namespace
 
-CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n) : midiManager (manager), notifier (n)
+CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n)
+    : multiStore (*this, manager, n), // 2. initialised (128 init multis named "Unknown") and registered
+      soundStore (*this, manager, n), // 3. registers itself
+      midiManager (manager),
+      notifier (n)
 {
     // 1. Member components exist; the hidden toggle toggles on click.
     parameterSyncToggle.setClickingTogglesState (true);
@@ -23,8 +27,6 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n) : midiManag
     for (int part = 0; part < numParts; ++part)
         partSelector.addItem ("Part " + juce::String (part + 1), part + 1);
     partSelector.setSelectedId (1, juce::dontSendNotification);
-
-    // 2. and 3. The multi store, then the sound store, register with the MIDI manager here.
 
     // 5. The page host with its pages.
     tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);

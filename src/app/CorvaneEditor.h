@@ -4,6 +4,8 @@
 #include "common/UserNotifier.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
+#include "store/SoundStore.h"
+#include "store/multi/MultiStore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,6 +49,8 @@ public:
     juce::ComboBox& getDeviceIdSelector() noexcept { return deviceIdSelector; }
     juce::ComboBox& getPartSelector() noexcept { return partSelector; }
     juce::ToggleButton& getParameterSyncToggle() noexcept { return parameterSyncToggle; }
+    MultiStore& getMultiStore() noexcept { return multiStore; }
+    SoundStore& getSoundStore() noexcept { return soundStore; }
 
 private:
     void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
@@ -66,7 +70,8 @@ private:
     juce::ToggleButton parameterSyncToggle;
     juce::Label toggleLabel;
 
-    // STORES: the multi store and the sound store, held by value, are declared here.
+    MultiStore multiStore;
+    SoundStore soundStore;
 
     MidiManager& midiManager;
     UserNotifier& notifier;

@@ -181,3 +181,29 @@ TEST (MainComponent, ParameterSyncToggleSendsGlobalParameterChange)
     EXPECT_EQ (Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
                (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x12, 0x00, 0x00, 0x16, 0x01, 0xF7 }));
 }
+
+TEST (MainComponent, CreatesAndRegistersBothStores)
+{
+    EditorFixture f ({}, {});
+    EXPECT_EQ (f.manager->getMultiStore(), &f.editor->getMultiStore());
+    EXPECT_EQ (f.manager->getSoundStore(), &f.editor->getSoundStore());
+    EXPECT_EQ (f.editor->getMultiStore().multiName (127), "Unknown");
+    EXPECT_FALSE (f.editor->getSoundStore().isModified());
+
+    f.editor.reset();
+    EXPECT_EQ (f.manager->getMultiStore(), nullptr);
+    EXPECT_EQ (f.manager->getSoundStore(), nullptr);
+}
+
+TEST (MainComponent, EditsCarryTheSelectedPart)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    f.editor->getPartSelector().setSelectedId (4, juce::dontSendNotification);
+    f.editor->getSoundStore().setParameter (5, 1, false);
+
+    const juce::ScopedLock sl (f.shared->lock);
+    ASSERT_FALSE (f.shared->sent.empty());
+    auto& m = f.shared->sent.back();
+    EXPECT_EQ (Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
+               (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x10, 0x00, 0x30, 0x05, 0x01, 0xF7 }));
+}
