@@ -69,10 +69,9 @@ ParseResult parse (const Byte* data, std::size_t size)
 
     for (int slot = 0; slot < numMultis; ++slot)
     {
-        const Byte* header = nullptr;
-        const Byte* body = nullptr;
-        if (! reader.skipToStartByte() || (header = reader.take (headerRest)) == nullptr || ! isMultiDumpHeader (header)
-            || (body = reader.take (bodySize)) == nullptr)
+        const Byte* header = reader.skipToStartByte() ? reader.take (headerRest) : nullptr;
+        const Byte* body = header != nullptr && isMultiDumpHeader (header) ? reader.take (bodySize) : nullptr;
+        if (body == nullptr)
         {
             result.endedEarly = true;
             break;
