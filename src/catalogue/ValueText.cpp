@@ -1,10 +1,12 @@
 #include "catalogue/ValueText.h"
 
+#include "catalogue/ControlMapping.h"
 #include "catalogue/DisplayTables.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iomanip>
 #include <limits>
 #include <locale>
@@ -255,7 +257,7 @@ juce::String midiChannelText (double value)
 {
     if (std::isnan (value) || value >= midiChannelOff)
         return "Off";
-    return juce::String (static_cast<int> (value) + 1);
+    return juce::String (static_cast<std::int64_t> (truncateToInt (value)) + 1);
 }
 
 double midiChannelValueFromText (const juce::String& text, double currentValue)
