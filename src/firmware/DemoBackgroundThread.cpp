@@ -1,0 +1,122 @@
+#include "firmware/DemoBackgroundThread.h"
+
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareUpdatePage.h"
+#include "midi/MidiManager.h"
+
+namespace lumo
+{
+namespace
+{
+    constexpr int fileBufferSize = 1 << 16;
+
+    /** Releases the MIDI line however the transfer ends. */
+    struct TransferLine
+    {
+        explicit TransferLine (MidiManager& m) : manager (m) { manager.beginTransfer(); }
+        ~TransferLine() { manager.endTransfer(); }
+        MidiManager& manager;
+    };
+} // namespace
+
+DemoBackgroundThread::DemoBackgroundThread (FirmwareUpdatePage& p, MidiManager& m, juce::WaitableEvent& event, juce::File f)
+    : juce::ThreadWithProgressWindow ("Sending New Firmware to Lumo", true, true, cancelTimeoutMs, "Cancel", nullptr),
+      page (p),
+      manager (m),
+      ackEvent (event),
+      file (std::move (f))
+{
+    // Only the button cancels: the window's single button would otherwise also answer the
+    // Escape key.
+    if (auto* window = getAlertWindow())
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                button->clearShortcuts();
+
+    setStatusMessage ("Getting ready...");
+}
+
+DemoBackgroundThread::~DemoBackgroundThread()
+{
+    // The page may be going away while the transfer runs: stop and join the thread before
+    // anything it uses disappears.
+    stopThread (cancelTimeoutMs);
+    manager.endTransfer();
+}
+
+void DemoBackgroundThread::run()
+{
+    const TransferLine line (manager);
+    setStatusMessage ("Opening Firmware Update File");
+    resultCode = transfer();
+}
+
+Byte DemoBackgroundThread::transfer()
+{
+    juce::FileInputStream fileStream (file);
+    if (! fileStream.openedOk())
+        return firmwareResult::cannotOpen;
+
+    const auto fileSize = fileStream.getTotalLength();
+    juce::BufferedInputStream in (fileStream, fileBufferSize);
+    FirmwareMessageReader reader (in);
+
+    for (;;)
+    {
+        // The end of the file counts as a missing message start: only FirmwareEnd ends a
+        // transfer successfully.
+        switch (reader.readNext())
+        {
+            case FirmwareMessageReader::Outcome::noMessageStart: return firmwareResult::noMessageStart;
+            case FirmwareMessageReader::Outcome::messageTooLong: return firmwareResult::messageTooLong;
+            case FirmwareMessageReader::Outcome::message: break;
+        }
+
+        const auto position = in.getPosition();
+        setProgress (fileSize > 0 ? (double) position / (double) fileSize : 1.0);
+        setStatusMessage (juce::String (position / 1024) + " kBytes");
+
+        const auto& frame = reader.message();
+        manager.sendTransferMessage (juce::MidiMessage (frame.data(), (int) frame.size(),
+                                                        juce::Time::getMillisecondCounterHiRes() * 0.001));
+
+        if (reader.isFirmwareEnd())
+            return firmwareResult::completed;
+
+        switch (waitForAcknowledgement())
+        {
+            case AckWait::timedOut: return firmwareResult::noAcknowledgement;
+            case AckWait::exitRequested: return firmwareResult::cancelled;
+            case AckWait::acknowledged: break;
+        }
+
+        if (const auto status = page.getAckStatus(); status != 0)
+            return status;
+
+        if (threadShouldExit())
+            return firmwareResult::cancelled;
+    }
+}
+
+DemoBackgroundThread::AckWait DemoBackgroundThread::waitForAcknowledgement()
+{
+    // Short slices, so that "Cancel" takes effect within one of them.
+    for (int slice = 0; slice < ackWaitSlices; ++slice)
+    {
+        if (threadShouldExit())
+            return AckWait::exitRequested;
+        if (ackEvent.wait (ackWaitSliceMs))
+            return AckWait::acknowledged;
+    }
+    return AckWait::timedOut;
+}
+
+void DemoBackgroundThread::threadComplete (bool userPressedCancel)
+{
+    if (userPressedCancel)
+        resultCode = firmwareResult::cancelled;
+
+    page.updateFinished (*this, resultCode.load());
+    delete this;
+}
+} // namespace lumo

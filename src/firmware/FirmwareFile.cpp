@@ -1,0 +1,143 @@
+#include "firmware/FirmwareFile.h"
+
+#include "midi/SysexFrame.h"
+
+namespace lumo
+{
+namespace
+{
+    constexpr int headerBytesRead = 16;
+    constexpr int trailerSize = 9;
+    constexpr int versionMajorOffset = 12;
+    constexpr int versionMinorOffset = 13;
+    constexpr int commandOffset = 4;
+    constexpr int streamBufferSize = 1 << 16;
+
+    /** Reads exactly `count` bytes; false when fewer are there. */
+    bool readExactly (juce::InputStream& in, Byte* destination, int count)
+    {
+        return in.read (destination, count) == count;
+    }
+
+    bool startsWithLumoHeader (const Byte* bytes) noexcept
+    {
+        return bytes[0] == sysex::startByte && bytes[1] == sysex::manufacturerId && bytes[2] == sysex::modelId;
+    }
+
+    /** Every message up to the first FirmwareEnd can be cut from the file. */
+    bool allMessagesReadable (juce::InputStream& file)
+    {
+        if (! file.setPosition (0))
+            return false;
+
+        juce::BufferedInputStream buffered (file, streamBufferSize);
+        FirmwareMessageReader reader (buffered);
+        for (;;)
+        {
+            if (reader.readNext() != FirmwareMessageReader::Outcome::message)
+                return false;
+            if (reader.isFirmwareEnd())
+                return true;
+        }
+    }
+} // namespace
+
+FirmwareMessageReader::FirmwareMessageReader (juce::InputStream& s) : source (s)
+{
+    current.reserve (bodyLimit + 2);
+}
+
+FirmwareMessageReader::Outcome FirmwareMessageReader::readNext()
+{
+    current.clear();
+
+    Byte byte = 0;
+    if (source.read (&byte, 1) != 1 || byte != sysex::startByte)
+        return Outcome::noMessageStart;
+
+    current.push_back (byte);
+    for (;;)
+    {
+        // A file that ends inside a message can never reach its F7.
+        if (source.read (&byte, 1) != 1)
+        {
+            current.clear();
+            return Outcome::messageTooLong;
+        }
+
+        if (byte == sysex::endByte)
+        {
+            current.push_back (byte);
+            return Outcome::message;
+        }
+
+        current.push_back (byte);
+        if (current.size() - 1 >= bodyLimit)
+        {
+            current.clear();
+            return Outcome::messageTooLong;
+        }
+    }
+}
+
+int FirmwareMessageReader::command() const noexcept
+{
+    // F0 plus a body of at least four bytes, then F7.
+    return current.size() > (std::size_t) commandOffset + 1 ? current[(std::size_t) commandOffset] : -1;
+}
+
+bool FirmwareMessageReader::isFirmwareEnd() const noexcept { return command() == sysex::command::firmwareEnd; }
+
+FirmwareFileCheck checkFirmwareFile (const juce::File& file)
+{
+    FirmwareFileCheck result;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+    {
+        result.outcome = FirmwareFileCheck::Outcome::cannotOpen;
+        return result;
+    }
+
+    result.outcome = FirmwareFileCheck::Outcome::notAnUpdateFile;
+
+    Byte head[headerBytesRead] {};
+    if (! readExactly (in, head, headerBytesRead) || ! startsWithLumoHeader (head)
+        || head[commandOffset] != sysex::command::firmwareStart)
+        return result;
+
+    const auto length = in.getTotalLength();
+    Byte tail[trailerSize] {};
+    if (length < trailerSize || ! in.setPosition (length - trailerSize) || ! readExactly (in, tail, trailerSize))
+        return result;
+    if (! startsWithLumoHeader (tail) || tail[3] != sysex::defaultDeviceNumber || tail[commandOffset] != sysex::command::firmwareEnd)
+        return result;
+
+    if (! allMessagesReadable (in))
+        return result;
+
+    result.outcome = FirmwareFileCheck::Outcome::accepted;
+    result.versionMajor = head[versionMajorOffset];
+    result.versionMinor = head[versionMinorOffset];
+    return result;
+}
+
+juce::String formatFirmwareVersion (Byte major, Byte minor)
+{
+    return "v" + juce::String::toHexString ((int) major) + "." + juce::String::toHexString ((int) minor).paddedLeft ('0', 2);
+}
+
+juce::String describeVersionChange (Byte synthMajor, Byte synthMinor, Byte fileMajor, Byte fileMinor)
+{
+    const int synth = synthMajor * 256 + synthMinor;
+    const int file = fileMajor * 256 + fileMinor;
+    const auto from = formatFirmwareVersion (synthMajor, synthMinor);
+    const auto to = formatFirmwareVersion (fileMajor, fileMinor);
+
+    if (file == synth)
+        return "You have chosen the same version (" + to + ") of FW! Proceed?";
+    if (file < synth)
+        return "Ready to downgrade from " + from + " to " + to;
+    return "Ready to upgrade from " + from + " to " + to;
+}
+} // namespace lumo
