@@ -1,6 +1,7 @@
 #include "app/CorvaneEditor.h"
 
 #include "app/MasterTabComponent.h"
+#include "firmware/FirmwareUpdatePage.h"
 
 #include <LumoResources.h>
 
@@ -30,7 +31,10 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n)
 
     // 5. The page host with its pages.
     tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);
-    // PAGES: the "Firmware Upgrade" page is added here.
+    tabHost->addTab ("Firmware Upgrade",
+                     juce::Colour (0x00000000),
+                     new FirmwareUpdatePage (*this, midiManager, notifier), // registers itself
+                     true);
     tabHost->applyTabColours();
 
     // 6.

@@ -12,7 +12,7 @@ namespace lumo
 class MessageCatalogue
 {
 public:
-    MessageCatalogue (MidiManager& manager, const DeviceContext& context) : manager (manager), context (context) {}
+    MessageCatalogue (MidiManager& m, const DeviceContext& c) : manager (m), context (c) {}
 
     Byte deviceNumber() const { return context.getDeviceNumber(); }
     Byte partNumber() const { return context.getPartNumber(); }

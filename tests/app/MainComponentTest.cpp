@@ -207,3 +207,19 @@ TEST (MainComponent, EditsCarryTheSelectedPart)
     EXPECT_EQ (Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
                (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x10, 0x00, 0x30, 0x05, 0x01, 0xF7 }));
 }
+
+TEST (MainComponent, HostsTheFirmwarePageWhichRegistersItself)
+{
+    EditorFixture f ({}, {});
+    auto& tabs = f.editor->getTabHost();
+    ASSERT_EQ (tabs.getNumTabs(), 1);
+    EXPECT_EQ (tabs.getTabNames()[0], "Firmware Upgrade");
+    EXPECT_EQ (tabs.getTabBackgroundColour (0),
+               tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    auto* page = dynamic_cast<FirmwareReceiver*> (tabs.getTabContentComponent (0));
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (f.manager->getFirmwarePage(), page);
+
+    f.editor.reset();
+    EXPECT_EQ (f.manager->getFirmwarePage(), nullptr);
+}
