@@ -35,15 +35,6 @@ struct ArrivalRecorder final : public FirmwareReceiver
     std::atomic<int> count { 0 };
 };
 
-struct NullPatches final : public PatchReceiver
-{
-    const DeviceContext& deviceContext() const override { return context; }
-    void setParameter (int, Byte, bool) override {}
-    void refreshViews() override {}
-    void receivePatchReply (const Byte*, Byte, Byte, Byte) override {}
-    test::FakeDeviceContext context;
-};
-
 /** A peer that emits from a thread of its own, as a driver would. */
 struct BenchPeer final : public VirtualMidiPeer
 {
@@ -73,7 +64,8 @@ struct Setup
 
     BenchPeer peer;
     MidiManager manager;
-    NullPatches patches;
+    test::FakeDeviceContext context;
+    test::IgnoringPatchReceiver patches { context };
     ArrivalRecorder recorder;
 };
 

@@ -53,21 +53,6 @@ inline Bytes makeUpdateFile (Byte major, Byte minor, int blocks, std::size_t blo
     return file;
 }
 
-/** The dispatcher hands frames on only while a patch store is registered (as it always is in
-    the program); this one takes patch data and drops it. */
-class IgnoringPatchReceiver final : public PatchReceiver
-{
-public:
-    explicit IgnoringPatchReceiver (const DeviceContext& c) : context (c) {}
-    const DeviceContext& deviceContext() const override { return context; }
-    void setParameter (int, Byte, bool) override {}
-    void refreshViews() override {}
-    void receivePatchReply (const Byte*, Byte, Byte, Byte) override {}
-
-private:
-    const DeviceContext& context;
-};
-
 /** A folder of its own under the system's temporary folder, removed with everything in it. */
 class TemporaryFolder
 {

@@ -22,15 +22,6 @@ struct AckCounter final : public FirmwareReceiver
     std::vector<Byte> statuses;
 };
 
-struct NullPatchReceiver final : public PatchReceiver
-{
-    const DeviceContext& deviceContext() const override { return context; }
-    void setParameter (int, Byte, bool) override {}
-    void refreshViews() override {}
-    void receivePatchReply (const Byte*, Byte, Byte, Byte) override {}
-    FakeDeviceContext context;
-};
-
 juce::MidiMessage ack (Byte status, Byte device = 17)
 {
     const Byte frame[] = { 0xF0, 0x7D, 0x22, device, 0x55, 0x00, 0x00, 0x00, status, 0xF7 };
@@ -50,7 +41,8 @@ struct FakePortsFixture
 
     FakeMidiPorts* ports;
     std::unique_ptr<MidiManager> manager;
-    NullPatchReceiver patches;
+    FakeDeviceContext context;
+    IgnoringPatchReceiver patches { context };
     AckCounter acks;
 };
 } // namespace
@@ -125,7 +117,8 @@ TEST (MidiManager, MessagesFromThePeersThreadArriveOnTheMessageThreadInOrder)
     ScriptedPeer peer;
     MidiManager manager (std::make_unique<VirtualMidiPorts> (peer));
     AckCounter acks;
-    NullPatchReceiver patches;
+    FakeDeviceContext context;
+    IgnoringPatchReceiver patches { context };
     manager.setSoundStore (&patches);
     manager.setFirmwarePage (&acks);
     manager.selectMainInput (1);
@@ -159,7 +152,8 @@ TEST (MidiManager, ReceiversRunOnTheMessageThread)
 
     ScriptedPeer peer;
     MidiManager manager (std::make_unique<VirtualMidiPorts> (peer));
-    NullPatchReceiver patches;
+    FakeDeviceContext context;
+    IgnoringPatchReceiver patches { context };
     manager.setSoundStore (&patches);
     manager.setFirmwarePage (&acks);
     manager.selectMainInput (1);
@@ -171,7 +165,8 @@ TEST (MidiManager, ReceiversRunOnTheMessageThread)
 TEST (MidiManager, MessagesQueuedWhenTheManagerGoesAreNotDispatched)
 {
     AckCounter acks;
-    NullPatchReceiver patches;
+    FakeDeviceContext context;
+    IgnoringPatchReceiver patches { context };
     {
         auto fake = std::make_unique<FakeMidiPorts> (juce::StringArray { "A" }, juce::StringArray {});
         auto* ports = fake.get();

@@ -25,21 +25,6 @@ inline void PrintTo (const MultiRecord& m, std::ostream* os)
 
 namespace lumo::test
 {
-/** The dispatcher hands frames on only while a patch receiver is registered (the main component
-    always has its sound store); this one stands in and ignores what it gets. */
-class IdlePatchReceiver final : public PatchReceiver
-{
-public:
-    explicit IdlePatchReceiver (const DeviceContext& c) : context (c) {}
-    const DeviceContext& deviceContext() const override { return context; }
-    void setParameter (int, Byte, bool) override {}
-    void refreshViews() override {}
-    void receivePatchReply (const Byte*, Byte, Byte, Byte) override {}
-
-private:
-    const DeviceContext& context;
-};
-
 /** A view that records what the store asked of it, in order. */
 class RecordingMultiView final : public MultiStoreView
 {
@@ -108,7 +93,7 @@ struct MultiSimulatorRig
 
     SimulatorRig rig;
     RecordingNotifier notifier;
-    IdlePatchReceiver patches;
+    IgnoringPatchReceiver patches;
     MultiStore store;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
+#include "midi/MessageReceivers.h"
 #include "midi/MidiPorts.h"
 #include "midi/VirtualMidiPorts.h"
 
@@ -73,6 +74,21 @@ public:
     }
 
     std::vector<Report> reports;
+};
+
+/** The dispatcher hands frames on only while a patch receiver is registered (the main
+    component always has its sound store); this one stands in for it and ignores what it gets. */
+class IgnoringPatchReceiver final : public PatchReceiver
+{
+public:
+    explicit IgnoringPatchReceiver (const DeviceContext& c) : context (c) {}
+    const DeviceContext& deviceContext() const override { return context; }
+    void setParameter (int, Byte, bool) override {}
+    void refreshViews() override {}
+    void receivePatchReply (const Byte*, Byte, Byte, Byte) override {}
+
+private:
+    const DeviceContext& context;
 };
 
 /** A peer that records what it receives and emits what the test scripts, from its own thread. */
