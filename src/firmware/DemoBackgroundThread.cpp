@@ -34,12 +34,14 @@ DemoBackgroundThread::DemoBackgroundThread (FirmwareUpdatePage& p, MidiManager& 
                 button->clearShortcuts();
 
     setStatusMessage ("Getting ready...");
+    progressRelay.startTimer (40);
 }
 
 DemoBackgroundThread::~DemoBackgroundThread()
 {
     // The page may be going away while the transfer runs: stop and join the thread before
     // anything it uses disappears.
+    progressRelay.stopTimer();
     stopThread (cancelTimeoutMs);
     manager.endTransfer();
 }
@@ -73,7 +75,7 @@ Byte DemoBackgroundThread::transfer()
         }
 
         const auto position = in.getPosition();
-        setProgress (fileSize > 0 ? (double) position / (double) fileSize : 1.0);
+        transferProgress = fileSize > 0 ? (double) position / (double) fileSize : 1.0;
         setStatusMessage (juce::String (position / 1024) + " kBytes");
 
         const auto& frame = reader.message();
@@ -113,6 +115,7 @@ DemoBackgroundThread::AckWait DemoBackgroundThread::waitForAcknowledgement()
 
 void DemoBackgroundThread::threadComplete (bool userPressedCancel)
 {
+    progressRelay.stopTimer();
     if (userPressedCancel)
         resultCode = firmwareResult::cancelled;
 

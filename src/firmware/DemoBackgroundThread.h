@@ -47,11 +47,23 @@ private:
     Byte transfer();
     AckWait waitForAcknowledgement();
 
+    /** The window's progress bar reads JUCE's progress value on the message thread without a
+        lock, so the worker only publishes its progress here and a timer on the message thread
+        hands it to the window. */
+    struct ProgressRelay final : public juce::Timer
+    {
+        explicit ProgressRelay (DemoBackgroundThread& o) : owner (o) {}
+        void timerCallback() override { owner.setProgress (owner.transferProgress.load()); }
+        DemoBackgroundThread& owner;
+    };
+
     FirmwareUpdatePage& page;
     MidiManager& manager;
     juce::WaitableEvent& ackEvent;
     const juce::File file;
     std::atomic<Byte> resultCode { 0 };
+    std::atomic<double> transferProgress { 0.0 };
+    ProgressRelay progressRelay { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DemoBackgroundThread)
 };
