@@ -1,0 +1,90 @@
+// The program as a user without hardware runs it: the simulated synthesizer behind the
+// "Virtual Lumo (simulator)" ports, chosen in the main component's selectors.
+
+#include "app/CorvaneEditor.h"
+#include "app/MasterTabComponent.h"
+#include "firmware/FirmwareUpdatePage.h"
+#include "midi/SimulatedLumo.h"
+#include "midi/VirtualMidiPorts.h"
+#include "support/Fakes.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+void chooseByName (juce::ComboBox& box, const juce::String& name)
+{
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (box.getItemText (i) == name)
+            return box.setSelectedItemIndex (i, juce::sendNotificationSync);
+    FAIL() << "no entry " << name;
+}
+
+struct SimulatedProgram
+{
+    SimulatedProgram()
+        : manager (std::make_unique<CombinedMidiPorts> (
+              std::make_unique<FakeMidiPorts> (juce::StringArray { "Keyboard" }, juce::StringArray { "Synth X" }),
+              std::make_unique<VirtualMidiPorts> (simulator))),
+          editor (manager, notifier)
+    {
+        drainMessageQueue();
+    }
+
+    /** Waits for the simulator's replies and whatever they cause on the message thread. */
+    void settle()
+    {
+        for (int round = 0; round < 4; ++round)
+        {
+            simulator.waitUntilIdle();
+            drainMessageQueue();
+        }
+    }
+
+    FirmwareUpdatePage& page() { return *dynamic_cast<FirmwareUpdatePage*> (editor.getTabHost().getTabContentComponent (0)); }
+
+    SimulatedLumo simulator;
+    RecordingNotifier notifier;
+    MidiManager manager;
+    CorvaneEditor editor;
+};
+} // namespace
+
+TEST (SimulatorEndToEnd, TheSimulatorIsOfferedButNeverChosenByItself)
+{
+    SimulatedProgram p;
+    EXPECT_EQ (p.editor.getMidiInputSelector().getItemText (2), "Virtual Lumo (simulator)");
+    EXPECT_EQ (p.editor.getMidiOutputSelector().getItemText (2), "Virtual Lumo (simulator)");
+    EXPECT_EQ (p.editor.getMidiInputSelector().getText(), "No Device");
+    EXPECT_FALSE (p.manager.hasOutput());
+}
+
+TEST (SimulatorEndToEnd, SystemInformationAndABankFetchOverTheVirtualPorts)
+{
+    SimulatedProgram p;
+    chooseByName (p.editor.getMidiInputSelector(), VirtualMidiPorts::portName);
+    chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+
+    p.page().requestSystemInformation();
+    p.settle();
+    EXPECT_EQ (p.page().getSoftwareVersionValue().getText(), "01.05 Live");
+    EXPECT_EQ (p.page().getSerialNumberValue().getText(), "12345678901");
+    EXPECT_TRUE (p.page().getLoadButton().isEnabled());
+
+    p.editor.getSoundStore().requestBank (1, 3);
+    p.settle();
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ (p.editor.getSoundStore().getSlot (1, slot).bytes[0], SimulatedLumo::initialPatch (3, slot)[0]);
+    EXPECT_EQ (p.editor.getSoundStore().patchName (1, 9).trimEnd(), "Sim D009");
+
+    p.editor.getMultiStore().requestMultiBank();
+    p.settle();
+    EXPECT_EQ (p.editor.getMultiStore().multiName (30), "Sim E030");
+
+    EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
+    EXPECT_TRUE (p.notifier.reports.empty());
+}
