@@ -7,6 +7,21 @@
 
 #include <thread>
 
+namespace lumo::bench
+{
+/** Runs `f` on the message thread (which the main thread is running) and waits for it. */
+template <typename F>
+void onMessageThread (F&& f)
+{
+    juce::WaitableEvent done;
+    juce::MessageManager::callAsync ([&] {
+        f();
+        done.signal();
+    });
+    done.wait (60000);
+}
+} // namespace lumo::bench
+
 /** Benchmarks that measure the way from a port's thread to the message thread need the real
     message loop: the main thread runs it, as in the program, while the benchmarks run on a
     thread of their own and stop the loop when done. */

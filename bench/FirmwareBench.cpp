@@ -46,18 +46,6 @@ struct CountingNotifier final : public UserNotifier
     std::atomic<int> results { 0 }, completed { 0 }, problems { 0 };
 };
 
-/** Runs `f` on the message thread and waits for it. */
-template <typename F>
-void onMessageThread (F&& f)
-{
-    juce::WaitableEvent done;
-    juce::MessageManager::callAsync ([&] {
-        f();
-        done.signal();
-    });
-    done.wait (60000);
-}
-
 bool waitFor (const std::function<bool()>& condition, double timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
@@ -85,7 +73,7 @@ struct FirmwareOnSimulator
         fileBytes = bytes.size();
         file = folder.write ("update.syx", bytes);
 
-        onMessageThread ([this] {
+        bench::onMessageThread ([this] {
             page = std::make_unique<FirmwareUpdatePage> (context, manager, notifier, [this] { return std::optional<juce::File> (file); });
             page->loadFirmwareFile();
         });
@@ -94,7 +82,7 @@ struct FirmwareOnSimulator
 
     ~FirmwareOnSimulator()
     {
-        onMessageThread ([this] { page.reset(); });
+        bench::onMessageThread ([this] { page.reset(); });
         manager.setSoundStore (nullptr);
     }
 
@@ -105,7 +93,7 @@ struct FirmwareOnSimulator
         const int before = notifier.results.load();
         simulator.clearReceived();
         double start = 0.0;
-        onMessageThread ([&] {
+        bench::onMessageThread ([&] {
             start = juce::Time::getMillisecondCounterHiRes();
             page->startUpdate();
         });

@@ -59,18 +59,6 @@ struct StoreOnSimulator
         return true;
     }
 
-    /** Runs `f` on the message thread and waits for it. */
-    template <typename F>
-    void onMessageThread (F&& f)
-    {
-        juce::WaitableEvent done;
-        juce::MessageManager::callAsync ([&] {
-            f();
-            done.signal();
-        });
-        done.wait (30000);
-    }
-
     SimulatedLumo simulator;
     MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
     test::FakeDeviceContext context;
@@ -99,7 +87,7 @@ void BM_PatchReplyBurstIntoEditorBank (benchmark::State& state)
     }
 
     bool matches = true;
-    s.onMessageThread ([&] {
+    bench::onMessageThread ([&] {
         for (int p = 0; p < 128; ++p)
             matches = matches && parametersEqual (s.store.getSlot (0, p), s.simulator.getPatch (3, p));
     });
@@ -119,7 +107,7 @@ void BM_FetchBankFromSimulator (benchmark::State& state)
     {
         s.view.received = 0;
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        s.onMessageThread ([&] { s.store.requestBank (1, 4); });
+        bench::onMessageThread ([&] { s.store.requestBank (1, 4); });
         complete = s.waitForPatches (128) && complete;
         totalMs += juce::Time::getMillisecondCounterHiRes() - start;
     }
