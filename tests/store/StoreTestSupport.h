@@ -118,7 +118,6 @@ struct FakeStoreRig
     {
         const juce::ScopedLock sl (shared->lock);
         shared->sent.clear();
-        shared->sentOn.clear();
     }
 
     FakeMidiPorts* ports;

@@ -9,7 +9,7 @@ namespace
     class FakeOutput final : public MidiOutputPort
     {
     public:
-        FakeOutput (std::shared_ptr<FakeMidiPorts::Shared> s, juce::String n) : shared (std::move (s)), name (std::move (n))
+        explicit FakeOutput (std::shared_ptr<FakeMidiPorts::Shared> s) : shared (std::move (s))
         {
             const juce::ScopedLock sl (shared->lock);
             ++shared->openOutputs;
@@ -25,12 +25,10 @@ namespace
         {
             const juce::ScopedLock sl (shared->lock);
             shared->sent.push_back (message);
-            shared->sentOn.push_back (name);
         }
 
     private:
         std::shared_ptr<FakeMidiPorts::Shared> shared;
-        juce::String name;
     };
 } // namespace
 
@@ -64,7 +62,7 @@ std::unique_ptr<MidiOutputPort> FakeMidiPorts::openOutput (int position)
 {
     if (! juce::isPositiveAndBelow (position, outputs.size()))
         return nullptr;
-    return std::make_unique<FakeOutput> (shared, outputs[position]);
+    return std::make_unique<FakeOutput> (shared);
 }
 
 void FakeMidiPorts::inject (int position, const juce::MidiMessage& message)

@@ -32,7 +32,6 @@ public:
     {
         juce::CriticalSection lock;
         std::vector<juce::MidiMessage> sent;
-        std::vector<juce::String> sentOn;
         juce::StringArray opened; // input names ever enabled (they stay open)
         int openOutputs = 0;
     };
