@@ -121,6 +121,28 @@ struct FirmwareOnSimulator
     std::unique_ptr<FirmwareUpdatePage> page;
 };
 
+/** Runs the update once per iteration and returns the total time in ms, or -1 after
+    reporting an error. */
+double timeUpdates (benchmark::State& state, FirmwareOnSimulator& s)
+{
+    double totalMs = 0.0;
+    for (auto _ : state)
+    {
+        const auto ms = s.runOnce();
+        if (ms < 0.0)
+        {
+            state.SkipWithError ("the update did not complete");
+            return -1.0;
+        }
+        state.SetIterationTime (ms / 1000.0);
+        totalMs += ms;
+    }
+
+    if (s.simulator.getMalformedCount() != 0)
+        state.SkipWithError ("the simulator saw malformed frames");
+    return totalMs;
+}
+
 void BM_FirmwareOverheadPerMessage (benchmark::State& state)
 {
     const int blocks = (int) state.range (0);
@@ -129,18 +151,9 @@ void BM_FirmwareOverheadPerMessage (benchmark::State& state)
         return state.SkipWithError ("the update file was not accepted");
 
     const double messages = blocks + 2.0; // FirmwareStart, the blocks, FirmwareEnd
-    double totalMs = 0.0;
-    for (auto _ : state)
-    {
-        const auto ms = s.runOnce();
-        if (ms < 0.0)
-            return state.SkipWithError ("the update did not complete");
-        state.SetIterationTime (ms / 1000.0);
-        totalMs += ms;
-    }
-
-    if (s.simulator.getMalformedCount() != 0)
-        state.SkipWithError ("the simulator saw malformed frames");
+    const double totalMs = timeUpdates (state, s);
+    if (totalMs < 0.0)
+        return;
     state.counters["us_per_message"] = 1000.0 * totalMs / (messages * (double) state.iterations());
     state.counters["MiB_per_s"] = ((double) s.fileBytes * (double) state.iterations() / (1024.0 * 1024.0)) / (totalMs / 1000.0);
 }
@@ -154,18 +167,9 @@ void BM_FirmwareOverDinWire (benchmark::State& state)
 
     // Every byte of the update on the wire, nothing else.
     const double wireMs = 1000.0 * (double) s.fileBytes / SimulatedLumo::dinBytesPerSecond;
-    double totalMs = 0.0;
-    for (auto _ : state)
-    {
-        const auto ms = s.runOnce();
-        if (ms < 0.0)
-            return state.SkipWithError ("the update did not complete");
-        state.SetIterationTime (ms / 1000.0);
-        totalMs += ms;
-    }
-
-    if (s.simulator.getMalformedCount() != 0)
-        state.SkipWithError ("the simulator saw malformed frames");
+    const double totalMs = timeUpdates (state, s);
+    if (totalMs < 0.0)
+        return;
     state.counters["wire_ms"] = wireMs;
     state.counters["wire_ratio"] = totalMs / (wireMs * (double) state.iterations());
 }
