@@ -2,6 +2,8 @@
 
 #include "app/MasterTabComponent.h"
 #include "firmware/FirmwareUpdatePage.h"
+#include "views/PatchEditorPage.h"
+#include "views/SynthesisEditorHost.h"
 
 #include <LumoResources.h>
 
@@ -14,11 +16,12 @@ namespace
     constexpr const char* lumoPortMarker = "Lumo";
 } // namespace
 
-CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n)
-    : multiStore (*this, manager, n), // 2. initialised (128 init multis named "Unknown") and registered
-      soundStore (*this, manager, n), // 3. registers itself
+CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse, UserInteraction& interactionToUse)
+    : multiStore (*this, manager, notifierToUse), // 2. initialised (128 init multis named "Unknown") and registered
+      soundStore (*this, manager, notifierToUse), // 3. registers itself
       midiManager (manager),
-      notifier (n)
+      notifier (notifierToUse),
+      interaction (interactionToUse)
 {
     // 1. Member components exist; the hidden toggle toggles on click.
     parameterSyncToggle.setClickingTogglesState (true);
@@ -31,6 +34,10 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n)
 
     // 5. The page host with its pages.
     tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);
+    tabHost->addTab ("Patch Editor",
+                     juce::Colour (0x00000000),
+                     new PatchEditorPage (soundStore, interaction, std::make_unique<SynthesisEditorHost> (soundStore)),
+                     true);
     tabHost->addTab ("Firmware Upgrade",
                      juce::Colour (0x00000000),
                      new FirmwareUpdatePage (*this, midiManager, notifier), // registers itself
@@ -102,6 +109,52 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& n)
     deviceLabel.attachToComponent (&deviceIdSelector, true);
     deviceLabel.setText ("Device ID", juce::dontSendNotification);
     addAndMakeVisible (deviceLabel);
+
+    buildPartControls();
+}
+
+void CorvaneEditor::buildPartControls()
+{
+    // The thru input: a second input whose messages go straight to the output.
+    thruInputSelector.setBounds (1024, 12, 240, 24);
+    thruInputSelector.setTooltip ("A second MIDI input (a keyboard, say) whose messages are passed on to Lumo.");
+    thruInputSelector.setTextWhenNoChoicesAvailable ("No MIDI Inputs Available");
+    buildPortSelector (thruInputSelector, midiManager.getPorts().getInputNames());
+    thruInputSelector.setSelectedId (noDeviceId, juce::dontSendNotification);
+    thruInputSelector.addListener (this);
+    addAndMakeVisible (thruInputSelector);
+    thruLabel.setText ("MIDI Thru In", juce::dontSendNotification);
+    thruLabel.attachToComponent (&thruInputSelector, true);
+    addAndMakeVisible (thruLabel);
+
+    // The part that parameter changes and edit-buffer dumps address, and whether the
+    // synthesizer's own parameter changes are applied; they matter on the patch page only.
+    partSelector.setBounds (844, 44, 100, 24);
+    partSelector.setTooltip ("The part of Lumo that patch edits go to.");
+    addChildComponent (partSelector);
+    partLabel.setText ("Part", juce::dontSendNotification);
+    partLabel.attachToComponent (&partSelector, true);
+    addChildComponent (partLabel);
+
+    parameterSyncToggle.setBounds (964, 44, 24, 24);
+    parameterSyncToggle.setTooltip ("When on, parameter changes made on Lumo itself are shown here.");
+    parameterSyncToggle.addListener (this);
+    addChildComponent (parameterSyncToggle);
+    toggleLabel.setText ("Parameter Sync", juce::dontSendNotification);
+    toggleLabel.setBounds (988, 44, 130, 24);
+    addChildComponent (toggleLabel);
+
+    setPartControlsVisible (tabHost->getCurrentTabIndex() == patchEditorPageIndex);
+}
+
+PatchEditorPage& CorvaneEditor::getPatchEditorPage()
+{
+    return *dynamic_cast<PatchEditorPage*> (tabHost->getTabContentComponent (patchEditorPageIndex));
+}
+
+FirmwareUpdatePage& CorvaneEditor::getFirmwarePage()
+{
+    return *dynamic_cast<FirmwareUpdatePage*> (tabHost->getTabContentComponent (firmwarePageIndex));
 }
 
 CorvaneEditor::~CorvaneEditor()

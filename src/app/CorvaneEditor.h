@@ -6,6 +6,7 @@
 #include "midi/MidiManager.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
+#include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,6 +15,8 @@
 namespace lumo
 {
 class MasterTabComponent;
+class FirmwareUpdatePage;
+class PatchEditorPage;
 
 /** The main window's content: the MIDI port and device-number selectors along the top, the
     page host below them, and the in-memory sound data (stores) that the pages work on. */
@@ -25,7 +28,14 @@ class CorvaneEditor final : public juce::Component,
 public:
     static constexpr int numParts = 8;
 
-    CorvaneEditor (MidiManager& midiManager, UserNotifier& notifier);
+    /** The page host's pages, in tab order. */
+    enum PageIndex
+    {
+        patchEditorPageIndex = 0,
+        firmwarePageIndex
+    };
+
+    CorvaneEditor (MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
     ~CorvaneEditor() override;
 
     void resized() override;
@@ -43,6 +53,11 @@ public:
     void setPartControlsVisible (bool visible);
 
     MasterTabComponent& getTabHost() noexcept { return *tabHost; }
+    PatchEditorPage& getPatchEditorPage();
+    FirmwareUpdatePage& getFirmwarePage();
+    juce::Label& getThruLabel() noexcept { return thruLabel; }
+    juce::Label& getPartLabel() noexcept { return partLabel; }
+    juce::Label& getToggleLabel() noexcept { return toggleLabel; }
     juce::ComboBox& getMidiInputSelector() noexcept { return midiInputSelector; }
     juce::ComboBox& getMidiOutputSelector() noexcept { return midiOutputSelector; }
     juce::ComboBox& getThruInputSelector() noexcept { return thruInputSelector; }
@@ -54,6 +69,7 @@ public:
 
 private:
     void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
+    void buildPartControls();
 
     std::unique_ptr<MasterTabComponent> tabHost;
     juce::ImageComponent logoImage;
@@ -75,6 +91,7 @@ private:
 
     MidiManager& midiManager;
     UserNotifier& notifier;
+    UserInteraction& interaction;
     int lastThruInputIndex = -1;
     int lastMainInputIndex = -1;
 

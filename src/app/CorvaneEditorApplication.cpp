@@ -21,7 +21,7 @@ void CorvaneEditorApplication::initialise (const juce::String&)
 {
     simulator = std::make_unique<SimulatedLumo>();
     midiManager = std::make_unique<MidiManager> (makeApplicationPorts (*simulator));
-    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier);
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier, interaction);
     usePreferredSansSerifTypeface();
 }
 
@@ -33,15 +33,24 @@ void CorvaneEditorApplication::shutdown()
     simulator = nullptr;
 }
 
-CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name, MidiManager& manager, UserNotifier& notifier)
+CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
+                                                  MidiManager& manager,
+                                                  UserNotifier& notifier,
+                                                  UserInteraction& interaction)
     : juce::DocumentWindow (name,
                             juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                             juce::DocumentWindow::allButtons)
 {
     setResizable (true, false);
     setUsingNativeTitleBar (true);
-    setContentOwned (new CorvaneEditor (manager, notifier), true);
-    centreWithSize (getWidth(), getHeight());
+    setContentOwned (new CorvaneEditor (manager, notifier, interaction), true);
+
+    // Large enough for the patch page with its editor pages, but never larger than the
+    // display's usable area; the limits then keep it within what the pages can use.
+    juce::Rectangle<int> area (openingWidth, openingHeight);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        area = display->userArea;
+    centreWithSize (juce::jmin (openingWidth, area.getWidth()), juce::jmin (openingHeight, area.getHeight()));
     setResizeLimits (496, 640, 1296, 1180);
     setVisible (true);
 }

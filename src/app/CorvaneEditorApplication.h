@@ -2,6 +2,7 @@
 
 #include "app/AlertWindowNotifier.h"
 #include "midi/MidiManager.h"
+#include "views/JuceUserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,7 +31,11 @@ public:
     class MainWindow final : public juce::DocumentWindow
     {
     public:
-        MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier);
+        /** The size the window opens with, when the display has room: every page shows whole. */
+        static constexpr int openingWidth = 1280;
+        static constexpr int openingHeight = 900;
+
+        MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
         void closeButtonPressed() override;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
@@ -41,6 +46,7 @@ public:
 private:
     std::unique_ptr<VirtualMidiPeer> simulator;
     AlertWindowNotifier notifier;
+    JuceUserInteraction interaction;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<MidiManager> midiManager;
     juce::TooltipWindow tooltipWindow;

@@ -58,7 +58,7 @@ bool SoundStore::partNumberFitsFrames() const
 
 void SoundStore::setParameter (int index, Byte value, bool silent)
 {
-    if (! juce::isPositiveAndBelow (index, numParameters))
+    if (! juce::isPositiveAndBelow (index, numParameters) || value > 0x7F)
         return;
 
     auto& stored = editBuffer.bytes[(size_t) index];
@@ -77,44 +77,50 @@ void SoundStore::setParameter (int index, Byte value, bool silent)
 
 void SoundStore::applyDependentControls (int index, Byte value)
 {
+    for (int slot = 0; slot < numPatchViewSlots; ++slot)
+        if (auto* view = views[(size_t) slot])
+            applyDependentControls ((PatchViewSlot) slot, *view, index, value);
+}
+
+void SoundStore::applyDependentControls (PatchViewSlot slot, PatchView& view, int index, Byte value)
+{
+    using S = PatchViewSlot;
     switch (index)
     {
         case 4:
-            if (auto* view = viewIn (PatchViewSlot::oscillatorGroupEditorPage))
-                view->setHypersawLayout (value != 0);
+            if (slot == S::oscillatorGroupEditorPage)
+                view.setHypersawLayout (value != 0);
             break;
 
         case 11:
             // The arpeggiator and the monophonic key mode exclude each other.
-            if (value != 0)
-                if (auto* view = viewIn (PatchViewSlot::patchEditorPage))
-                    view->showFirstKeyModeItem();
+            if (value != 0 && slot == S::patchEditorPage)
+                view.showFirstKeyModeItem();
             break;
 
         case 17:
-            if (auto* view = viewIn (PatchViewSlot::arpeggiatorEditorPage))
-                view->setClockSyncEnabled (value == 1);
+            if (slot == S::arpeggiatorEditorPage)
+                view.setClockSyncEnabled (value == 1);
             break;
 
         case 19:
-            if (value != 0)
-                if (auto* view = viewIn (PatchViewSlot::arpeggiatorEditorPage))
-                    view->switchOffArpeggiator();
+            if (value != 0 && slot == S::arpeggiatorEditorPage)
+                view.switchOffArpeggiator();
             break;
 
         case 34:
-            if (auto* view = viewIn (PatchViewSlot::oscillatorGroupEditorPage))
-                view->setAuxiliaryCaption (value != 0);
+            if (slot == S::oscillatorGroupEditorPage)
+                view.setAuxiliaryCaption (value != 0);
             break;
 
         case 51:
-            if (auto* view = viewIn (PatchViewSlot::filterAmpEditorPage))
-                view->setDualFilterMode (value != 0);
+            if (slot == S::filterAmpEditorPage)
+                view.setDualFilterMode (value != 0);
             break;
 
         case 165:
-            if (auto* view = viewIn (PatchViewSlot::eqDistDelayEditorPage))
-                view->setDelaySyncMode (value);
+            if (slot == S::eqDistDelayEditorPage)
+                view.setDelaySyncMode (value);
             break;
 
         default:
@@ -132,6 +138,23 @@ void SoundStore::refreshViews()
         for (int index = 0; index < numParameters; ++index)
             view->updateFromParameter (index, editBuffer.bytes[(size_t) index]);
     }
+}
+
+void SoundStore::refreshView (PatchViewSlot slot)
+{
+    auto* view = viewIn (slot);
+    if (view == nullptr)
+        return;
+
+    // The state calls first, in the order a full load makes them; then the bytes, so that a
+    // byte shown afterwards wins over a state call, as it does after a load.
+    for (int index = 0; index < numParameters; ++index)
+        applyDependentControls (slot, *view, index, editBuffer.bytes[(size_t) index]);
+    if (slot == PatchViewSlot::patchEditorPage)
+        view->setCommitEnabled (modified);
+
+    for (int index = 0; index < numParameters; ++index)
+        view->updateFromParameter (index, editBuffer.bytes[(size_t) index]);
 }
 
 void SoundStore::receivePatchReply (const Byte* patch, Byte checksum, Byte bank, Byte program)

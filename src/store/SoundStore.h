@@ -50,11 +50,18 @@ public:
     const DeviceContext& deviceContext() const override { return editor; }
 
     /** Stores one edit-buffer byte (index 0..223), applies the parameter's effect on dependent
-        controls and, unless silent, sends a ParameterChange. Other indices are ignored. */
+        controls and, unless silent, sends a ParameterChange. Other indices are ignored, and so
+        is a value above 7F: it could not travel in a frame, so nothing is stored or sent. */
     void setParameter (int index, Byte value, bool silent) override;
 
     /** Shows the whole edit buffer in every attached view, slot by slot. */
     void refreshViews() override;
+
+    /** Brings one view up to date, as if the whole edit buffer had just been loaded with it
+        attached: first the layout and state calls that parameters cause in it (hypersaw
+        layout, auxiliary caption, clock sync, dual filter, delay sync, key mode, arpeggiator
+        switch, commit button), then every byte. A view calls this when it attaches. */
+    void refreshView (PatchViewSlot slot);
 
     /** A patch the synthesizer sent: bank 7F replaces the edit buffer when intact; any other
         bank byte puts it into slot `program` of the receive bank (the init patch when it
@@ -131,6 +138,7 @@ public:
 private:
     PatchView* viewIn (PatchViewSlot slot) const noexcept { return views[(size_t) slot]; }
     void applyDependentControls (int index, Byte value);
+    void applyDependentControls (PatchViewSlot slot, PatchView& view, int index, Byte value);
     void setModified (bool nowModified);
     void loadIntoEditBuffer (const PatchRecord& patch);
     bool partNumberFitsFrames() const;

@@ -1,8 +1,10 @@
 #include "app/CorvaneEditor.h"
 #include "app/MasterTabComponent.h"
+#include "views/PatchEditorPage.h"
 #include "midi/SysexFrame.h"
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
+#include "support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ struct EditorFixture
         ports = fake.get();
         shared = fake->shared;
         manager = std::make_unique<MidiManager> (std::move (fake));
-        editor = std::make_unique<CorvaneEditor> (*manager, notifier);
+        editor = std::make_unique<CorvaneEditor> (*manager, notifier, interaction);
         drainMessageQueue(); // the selectors notify asynchronously
     }
 
@@ -36,6 +38,7 @@ struct EditorFixture
     }
 
     RecordingNotifier notifier;
+    ScriptedInteraction interaction;
     FakeMidiPorts* ports = nullptr;
     std::shared_ptr<FakeMidiPorts::Shared> shared;
     std::unique_ptr<MidiManager> manager;
@@ -133,14 +136,11 @@ TEST (MainComponent, MainAndThruSelectorsNeverOfferTheSameDevice)
     auto& main = f.editor->getMidiInputSelector();
     auto& thru = f.editor->getThruInputSelector();
 
-    // The thru selector is empty in this program, so disabling finds nothing there.
-    EXPECT_EQ (thru.getNumItems(), 0);
-
-    // Give it the same entries, as a host that shows it would.
-    thru.addItem ("No Device", 1);
-    thru.addItem ("Lumo In", 2);
-    thru.addItem ("Other", 3);
-    thru.addListener (f.editor.get());
+    // The thru selector lists the same inputs; the automatic choice of "Lumo In" as main input
+    // already took that entry out of it.
+    ASSERT_EQ (thru.getNumItems(), 3);
+    EXPECT_EQ (thru.getText(), "No Device");
+    EXPECT_FALSE (thru.isItemEnabled (2));
 
     main.setSelectedId (3, juce::sendNotificationSync); // "Other"
     EXPECT_FALSE (thru.isItemEnabled (3));
@@ -149,6 +149,72 @@ TEST (MainComponent, MainAndThruSelectorsNeverOfferTheSameDevice)
     thru.setSelectedId (2, juce::sendNotificationSync); // "Lumo In"
     EXPECT_FALSE (main.isItemEnabled (2));
     EXPECT_EQ (f.manager->getThruInputIndex(), 1);
+}
+
+TEST (MainComponent, ThruInputForwardsToTheOutput)
+{
+    EditorFixture f ({ "Lumo In", "Keyboard" }, { "Lumo Out" });
+    f.editor->getThruInputSelector().setSelectedId (3, juce::sendNotificationSync);
+    f.ports->inject (1, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    drainMessageQueue();
+
+    const juce::ScopedLock sl (f.shared->lock);
+    ASSERT_EQ (f.shared->sent.size(), 1u);
+    EXPECT_TRUE (f.shared->sent.back().isNoteOn());
+}
+
+TEST (MainComponent, TopBarControlsSitBesideTheTabsAndShowOnThePatchPageOnly)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    f.editor->setSize (1280, 900);
+    auto& tabs = f.editor->getTabHost();
+
+    ASSERT_EQ (tabs.getCurrentTabIndex(), CorvaneEditor::patchEditorPageIndex);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &f.editor->getPartSelector(), &f.editor->getPartLabel(),
+                                                                        &f.editor->getParameterSyncToggle(), &f.editor->getToggleLabel() })
+        EXPECT_TRUE (c->isVisible());
+    EXPECT_EQ (f.editor->getPartLabel().getText(), "Part");
+    EXPECT_EQ (f.editor->getToggleLabel().getText(), "Parameter Sync");
+    EXPECT_EQ (f.editor->getThruLabel().getText(), "MIDI Thru In");
+
+    // Nothing of the top bar covers a tab, and everything stays inside the window.
+    auto& bar = tabs.getTabbedButtonBar();
+    for (int t = 0; t < tabs.getNumTabs(); ++t)
+    {
+        auto tab = bar.getTabButton (t)->getBounds() + bar.getPosition() + tabs.getPosition();
+        for (auto* child : f.editor->getChildren())
+        {
+            if (child != &tabs && child->isVisible())
+            {
+                EXPECT_FALSE (child->getBounds().intersects (tab)) << child->getName() << " covers tab " << t;
+            }
+        }
+    }
+    for (auto* child : f.editor->getChildren())
+        EXPECT_TRUE (f.editor->getLocalBounds().contains (child->getBounds()));
+
+    tabs.setCurrentTabIndex (CorvaneEditor::firmwarePageIndex);
+    EXPECT_FALSE (f.editor->getPartSelector().isVisible());
+    EXPECT_FALSE (f.editor->getParameterSyncToggle().isVisible());
+    EXPECT_TRUE (f.editor->getThruInputSelector().isVisible());
+    tabs.setCurrentTabIndex (CorvaneEditor::patchEditorPageIndex);
+    EXPECT_TRUE (f.editor->getPartSelector().isVisible());
+}
+
+TEST (MainComponent, ParameterSyncToggleClickSendsGlobalParameterChange)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    for (bool on : { true, false })
+    {
+        f.editor->getParameterSyncToggle().triggerClick();
+        drainMessageQueue();
+        EXPECT_EQ (f.editor->isParameterSyncOn(), on);
+        const juce::ScopedLock sl (f.shared->lock);
+        ASSERT_FALSE (f.shared->sent.empty());
+        auto& m = f.shared->sent.back();
+        EXPECT_EQ (Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
+                   (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x12, 0x00, 0x00, 0x16, (Byte) (on ? 1 : 0), 0xF7 }));
+    }
 }
 
 TEST (MainComponent, LayoutOfTheSelectorsAndThePageHost)
@@ -208,17 +274,19 @@ TEST (MainComponent, EditsCarryTheSelectedPart)
                (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x10, 0x00, 0x30, 0x05, 0x01, 0xF7 }));
 }
 
-TEST (MainComponent, HostsTheFirmwarePageWhichRegistersItself)
+TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
 {
     EditorFixture f ({}, {});
     auto& tabs = f.editor->getTabHost();
-    ASSERT_EQ (tabs.getNumTabs(), 1);
-    EXPECT_EQ (tabs.getTabNames()[0], "Firmware Upgrade");
-    EXPECT_EQ (tabs.getTabBackgroundColour (0),
-               tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
-    auto* page = dynamic_cast<FirmwareReceiver*> (tabs.getTabContentComponent (0));
-    ASSERT_NE (page, nullptr);
-    EXPECT_EQ (f.manager->getFirmwarePage(), page);
+    ASSERT_EQ (tabs.getNumTabs(), 2);
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Firmware Upgrade" }));
+    for (int t = 0; t < tabs.getNumTabs(); ++t)
+        EXPECT_EQ (tabs.getTabBackgroundColour (t), tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+
+    auto* firmware = dynamic_cast<FirmwareReceiver*> (tabs.getTabContentComponent (CorvaneEditor::firmwarePageIndex));
+    ASSERT_NE (firmware, nullptr);
+    EXPECT_EQ (f.manager->getFirmwarePage(), firmware);
+    EXPECT_EQ (f.editor->getSoundStore().getView (PatchViewSlot::patchEditorPage), &f.editor->getPatchEditorPage());
 
     f.editor.reset();
     EXPECT_EQ (f.manager->getFirmwarePage(), nullptr);

@@ -2,6 +2,7 @@
 #include "app/CorvaneEditorApplication.h"
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
+#include "support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,19 @@ struct WindowFixture
 {
     WindowFixture()
         : manager (std::make_unique<FakeMidiPorts> (juce::StringArray {}, juce::StringArray {})),
-          window (std::make_unique<CorvaneEditorApplication::MainWindow> ("Lumo Manager", manager, notifier))
+          window (std::make_unique<CorvaneEditorApplication::MainWindow> ("Lumo Manager", manager, notifier, interaction))
     {
         drainMessageQueue();
     }
 
     RecordingNotifier notifier;
+    ScriptedInteraction interaction;
     MidiManager manager;
     std::unique_ptr<CorvaneEditorApplication::MainWindow> window;
 };
 } // namespace
 
-TEST (MainWindow, OpensCentredAt1024By640WithItsLimits)
+TEST (MainWindow, OpensCentredLargeEnoughForEveryPageWithItsLimits)
 {
     WindowFixture f;
     auto& w = *f.window;
@@ -37,10 +39,15 @@ TEST (MainWindow, OpensCentredAt1024By640WithItsLimits)
     EXPECT_EQ (w.getDesktopWindowStyleFlags() & juce::ComponentPeer::windowHasCloseButton, juce::ComponentPeer::windowHasCloseButton);
     EXPECT_EQ (w.getDesktopWindowStyleFlags() & juce::ComponentPeer::windowHasMaximiseButton, juce::ComponentPeer::windowHasMaximiseButton);
 
-    EXPECT_EQ (w.getWidth(), 1024);
-    EXPECT_EQ (w.getHeight(), 640);
+    // The opening size, unless the display's usable area is smaller.
+    auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const int width = juce::jmin (1280, area.getWidth()), height = juce::jmin (900, area.getHeight());
+    EXPECT_EQ (w.getWidth(), juce::jmax (496, width));
+    EXPECT_EQ (w.getHeight(), juce::jmax (640, height));
     ASSERT_NE (dynamic_cast<CorvaneEditor*> (w.getContentComponent()), nullptr);
-    EXPECT_EQ (w.getContentComponent()->getHeight(), 640);
+    EXPECT_EQ (w.getContentComponent()->getBounds(), w.getLocalBounds());
+    EXPECT_NEAR (w.getBounds().getCentreX(), area.getCentreX(), 1);
+    EXPECT_NEAR (w.getBounds().getCentreY(), area.getCentreY(), 1);
 
     auto* limits = w.getConstrainer();
     ASSERT_NE (limits, nullptr);
@@ -48,11 +55,6 @@ TEST (MainWindow, OpensCentredAt1024By640WithItsLimits)
     EXPECT_EQ (limits->getMinimumHeight(), 640);
     EXPECT_EQ (limits->getMaximumWidth(), 1296);
     EXPECT_EQ (limits->getMaximumHeight(), 1180);
-
-    // Centred for 1024 x 600 before the limits enlarged it.
-    auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    EXPECT_NEAR (w.getX(), area.getCentreX() - 512, 1);
-    EXPECT_NEAR (w.getY(), area.getCentreY() - 300, 1);
 }
 
 TEST (MainWindow, SizesStayWithinTheLimits)

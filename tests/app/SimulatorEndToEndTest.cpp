@@ -8,6 +8,7 @@
 #include "midi/VirtualMidiPorts.h"
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
+#include "support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ struct SimulatedProgram
         : manager (std::make_unique<CombinedMidiPorts> (
               std::make_unique<FakeMidiPorts> (juce::StringArray { "Keyboard" }, juce::StringArray { "Synth X" }),
               std::make_unique<VirtualMidiPorts> (simulator))),
-          editor (manager, notifier)
+          editor (manager, notifier, interaction)
     {
         drainMessageQueue();
     }
@@ -45,10 +46,11 @@ struct SimulatedProgram
         }
     }
 
-    FirmwareUpdatePage& page() { return *dynamic_cast<FirmwareUpdatePage*> (editor.getTabHost().getTabContentComponent (0)); }
+    FirmwareUpdatePage& page() { return editor.getFirmwarePage(); }
 
     SimulatedLumo simulator;
     RecordingNotifier notifier;
+    ScriptedInteraction interaction;
     MidiManager manager;
     CorvaneEditor editor;
 };

@@ -115,6 +115,13 @@ TEST (MultiStore, SetPartValueSendsEveryEditAndMarksOnlyRealChanges)
     for (auto [part, byte] : { std::pair { 8, 0 }, { -1, 0 }, { 0, 16 }, { 0, -1 } })
         f.store.setPartValue (part, byte, 5);
     EXPECT_TRUE (f.sentFrames().empty());
+
+    // A value above 7F could not travel in a frame: nothing stored, nothing sent.
+    const auto before = f.store.getEditMulti();
+    f.store.setPartValue (2, multipart::level, 0x80);
+    f.store.setPartValue (2, multipart::midiChannel, 0xFF);
+    EXPECT_EQ (f.store.getEditMulti(), before);
+    EXPECT_TRUE (f.sentFrames().empty());
     f.store.detachView (view);
 }
 

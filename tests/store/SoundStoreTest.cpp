@@ -100,6 +100,62 @@ TEST (SoundStore, SilentAndUnsendableChangesSendNothing)
     EXPECT_TRUE (rig.sentFrames().empty());
 }
 
+TEST (SoundStore, ValuesAboveSevenBitsAreRefused)
+{
+    // Such a value could not travel in a frame: nothing is stored, nothing sent, nothing marked.
+    FakeStoreRig rig;
+    RecordingView librarian;
+    rig.store.attachView (PatchViewSlot::patchEditorPage, librarian);
+    for (int value : { 0x80, 0xC3, 0xFF })
+        rig.store.setParameter (20, (Byte) value, false);
+    EXPECT_EQ (rig.store.getEditBuffer().bytes[20], defaultPatchBytes()[20]);
+    EXPECT_FALSE (rig.store.isModified());
+    EXPECT_TRUE (rig.sentFrames().empty());
+    EXPECT_TRUE (librarian.commitStates.empty());
+    rig.store.detachView (PatchViewSlot::patchEditorPage, librarian);
+}
+
+TEST (SoundStore, RefreshViewBringsOneLateViewUpToDate)
+{
+    // A view built after the edit buffer changed gets the state calls a load would have made,
+    // then every byte; the other views hear nothing.
+    FakeStoreRig rig;
+    for (auto [index, value] : { std::pair<int, int> { 4, 1 }, { 11, 1 }, { 17, 1 }, { 19, 1 }, { 34, 0 }, { 51, 1 }, { 165, 1 } })
+        rig.store.setParameter (index, (Byte) value, true);
+
+    struct Expectation
+    {
+        PatchViewSlot slot;
+        std::vector<std::string> events;
+    };
+    const Expectation expectations[] = {
+        { PatchViewSlot::patchEditorPage, { "first key mode" } },
+        { PatchViewSlot::oscillatorGroupEditorPage, { "hypersaw on", "aux noise" } },
+        { PatchViewSlot::arpeggiatorEditorPage, { "clock sync on", "arpeggiator off" } },
+        { PatchViewSlot::filterAmpEditorPage, { "dual filter on" } },
+        { PatchViewSlot::eqDistDelayEditorPage, { "delay sync 1" } },
+        { PatchViewSlot::lfoEditorPage, {} },
+    };
+    for (const auto& e : expectations)
+    {
+        RecordingView late, other;
+        rig.store.attachView (e.slot, late);
+        const auto otherSlot = e.slot == PatchViewSlot::modMat123EditorPage ? PatchViewSlot::modMat456EditorPage : PatchViewSlot::modMat123EditorPage;
+        rig.store.attachView (otherSlot, other);
+
+        rig.store.refreshView (e.slot);
+        EXPECT_EQ (late.events, e.events) << (int) e.slot;
+        ASSERT_EQ (late.updates.size(), 224u);
+        EXPECT_EQ (late.updates[4], (std::pair<int, Byte> { 4, 1 }));
+        EXPECT_EQ (late.commitStates, e.slot == PatchViewSlot::patchEditorPage ? std::vector<bool> { true } : std::vector<bool> {});
+        EXPECT_TRUE (other.updates.empty() && other.events.empty());
+
+        rig.store.detachView (e.slot, late);
+        rig.store.detachView (otherSlot, other);
+    }
+    EXPECT_TRUE (rig.sentFrames().empty());
+}
+
 TEST (SoundStore, SetParameterWithoutOutputStillChangesTheEditBuffer)
 {
     FakeStoreRig rig;

@@ -80,7 +80,7 @@ void MultiStore::resetSlot (int number)
 
 void MultiStore::setPartValue (int part, int byte, Byte value)
 {
-    if (! MultiRecord::isValidAddress (part, byte))
+    if (! MultiRecord::isValidAddress (part, byte) || value > 0x7F)
         return;
 
     if (editMulti.get (part, byte) != value)

@@ -58,7 +58,8 @@ public:
 
     // Editing ---------------------------------------------------------------------------
     /** One edit of the edit multi (part 0..7, byte 0..15); MultiParameterChange is sent even
-        when the value is unchanged. Addresses outside the multi are ignored. */
+        when the value is unchanged. Addresses outside the multi are ignored, and so is a value
+        above 7F, which could not travel in a frame: nothing is stored or sent. */
     void setPartValue (int part, int byte, Byte value);
 
     /** Bank multi `number` becomes the edit multi and is sent to the synthesizer's edit multi. */

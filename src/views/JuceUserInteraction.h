@@ -1,0 +1,17 @@
+#pragma once
+
+#include "views/UserInteraction.h"
+
+namespace lumo
+{
+/** The running program's answers: JUCE's alert boxes and file choosers, and the real keyboard. */
+class JuceUserInteraction final : public UserInteraction
+{
+public:
+    void askOkCancel (const Question& question, std::function<void()> onOk) override;
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title) override;
+    std::optional<juce::File> chooseFileToSave (const juce::String& title) override;
+    CommitDialogResult runCommitDialog (const CommitDialogRequest& request) override;
+    bool isCtrlDown() const override;
+};
+} // namespace lumo

@@ -1,0 +1,53 @@
+#include "views/PatchControls.h"
+
+namespace lumo
+{
+namespace
+{
+    constexpr int noParameter = -1;
+} // namespace
+
+PatchControls::PatchControls (juce::Component& owner, SoundStore& s, Values v)
+    : ControlPanel (owner,
+                    [&s] (int index, int value) {
+                        // Only real parameters and 7-bit values ever reach the store.
+                        if (index >= 0 && index < numPatchParameters && value >= 0 && value <= 0x7F)
+                            s.setParameter (index, (Byte) value, false);
+                    }),
+      shown (v)
+{
+}
+
+ControlBinding PatchControls::bindingOf (int index)
+{
+    const auto* info = findParameter (index);
+    jassert (info != nullptr);
+    if (info == nullptr)
+        return { DisplayRule::value, { 0.0, 127.0, 1.0 } };
+    return { info->rule, controlRangeFor (*info) };
+}
+
+CaptionedKnob& PatchControls::unboundKnob (const juce::String& caption, ControlRange range)
+{
+    return addKnob (noParameter, { DisplayRule::value, range }, caption, std::make_unique<juce::Slider>());
+}
+
+juce::ComboBox& PatchControls::list (int index, const juce::StringArray& items)
+{
+    const auto* info = findParameter (index);
+    jassert (info != nullptr);
+    const auto rule = info != nullptr && info->rule == DisplayRule::listPosition ? DisplayRule::listPosition
+                                                                                 : DisplayRule::selectorItem;
+    if (items.isEmpty() && info != nullptr)
+        if (const auto* names = nameTableFor (info->names))
+            return addList (index, rule, *names);
+    return addList (index, rule, items);
+}
+
+void PatchControls::showParameter (int index, Byte value)
+{
+    if (! isBound (index))
+        return;
+    show (index, shown == Values::sanitised ? sanitiseParameter (index, value) : (int) value);
+}
+} // namespace lumo

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "store/SoundStore.h"
+#include "views/PatchBankList.h"
+#include "views/PatchControls.h"
+#include "views/TargetBankSelector.h"
+#include "views/UserInteraction.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace lumo
+{
+/** The patch librarian: the two editor banks side by side with their file, synthesizer and
+    initialise operations, the patch-wide settings of the patch being edited (voice mode, key
+    mode, auxiliary oscillator, levels, name and category), the edit-buffer operations
+    (initialise, commit, fetch) and, below the settings, the host of the synthesis editor pages.
+    It occupies the store's first view slot while it exists. */
+class PatchEditorPage final : public juce::Component, public PatchView, public PatchBankListOwner
+{
+public:
+    static constexpr int nameLength = 22;
+
+    /** `editorHost` becomes the child placed at (470, 274): the synthesis editor pages. */
+    PatchEditorPage (SoundStore& store, UserInteraction& interaction, std::unique_ptr<juce::Component> editorHost = {});
+    ~PatchEditorPage() override;
+
+    void resized() override;
+
+    // PatchView
+    void updateFromParameter (int index, Byte value) override;
+    void setCommitEnabled (bool enabled) override;
+    void showFirstKeyModeItem() override;
+    void bankContentChanged (int bank) override;
+
+    // PatchBankListOwner
+    void loadFileIntoBank (int bank, int slot, const juce::File& file) override;
+
+    /** The patch the bank operations act on: (bank, row) of the list that has a selection. */
+    struct Selection
+    {
+        int bank = -1;
+        int slot = -1;
+        bool exists() const noexcept { return bank >= 0 && slot >= 0; }
+    };
+    Selection selectedPatch() const;
+
+    // The buttons' actions ---------------------------------------------------------------------
+    void loadBank (int bank);
+    void saveBank (int bank);
+    void getBank (int bank);
+    void putBank (int bank);
+    void initialiseBank (int bank);
+    void deleteSelectedPatch();
+    void exportSelectedPatch();
+    void initialisePatch();
+    void commitChanges();
+    void syncFromSynth();
+    void chooseVoiceMode (int itemId);
+
+    // Controls, for the host and for tests -----------------------------------------------------
+    struct BankControls
+    {
+        juce::TextButton load, save, get, put, initialise;
+        juce::Label caption;
+    };
+
+    BankControls& getBankControls (int bank) { return bankControls[(size_t) bank]; }
+    PatchBankList& getList (int bank) { return bank == 0 ? listA : listB; }
+    TargetBankSelector& getTargetBankSelector() noexcept { return targetBankSelector; }
+    juce::ComboBox& getVoiceModeSelector() noexcept { return voiceModeSelector; }
+    juce::ComboBox& getKeyModeSelector() noexcept { return *keyModeSelector; }
+    juce::ComboBox& getAuxModeSelector() noexcept { return *auxModeSelector; }
+    juce::ComboBox& getCategorySelector() noexcept { return *categorySelector; }
+    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+    juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
+    juce::TextButton& getExportButton() noexcept { return exportButton; }
+    juce::TextButton& getInitialisePatchButton() noexcept { return initialisePatchButton; }
+    juce::TextButton& getCommitButton() noexcept { return commitButton; }
+    juce::TextButton& getSyncButton() noexcept { return syncButton; }
+    juce::ImageComponent& getModePicture() noexcept { return modePicture; }
+    CaptionedKnob& getKnob (int index);
+    juce::Label& getAuxModeLabel() noexcept { return auxModeLabel; }
+    juce::Component* getEditorHost() noexcept { return editorHost.get(); }
+    int getModeIndex() const noexcept { return modeIndex; }
+    const juce::String& getCurrentName() const noexcept { return currentName; }
+
+    /** Takes the name editor's text as the patch name, as Return or leaving the editor does. */
+    void commitNameEdit();
+
+private:
+    void buildBankControls (int bank);
+    void buildPatchSettings();
+    void buildEditBufferButtons();
+    void targetBankChanged();
+    void recomputeVoiceMode();
+    void showName();
+    void askThenDo (Question question, std::function<void (PatchEditorPage&)> action);
+
+    SoundStore& store;
+    UserInteraction& interaction;
+
+    std::array<Byte, nameLength> nameBytes {};
+    juce::String currentName;
+    int modeHypersaw = 0, modeDual = 0, modeDualFilter = 0;
+    int modeIndex = 0;
+    int targetBankA = 0, targetBankB = 0;
+
+    juce::GroupComponent settingsGroup;
+    juce::ImageComponent modePicture;
+    std::array<juce::Image, 5> modePictures;
+    juce::ComboBox voiceModeSelector;
+    juce::Label voiceModeLabel, keyModeLabel, auxModeLabel, nameCaption;
+
+    std::array<BankControls, 2> bankControls;
+    PatchBankList listA, listB;
+    juce::TextButton deleteButton;
+    TargetBankSelector targetBankSelector;
+    juce::Label targetBankLabel;
+    juce::TextButton exportButton;
+    juce::TextEditor nameEditor;
+    juce::TextButton initialisePatchButton, commitButton, syncButton;
+
+    // Bound controls; declared after the components above so that they go first.
+    PatchControls controls;
+    juce::ComboBox* keyModeSelector = nullptr;
+    juce::ComboBox* auxModeSelector = nullptr;
+    juce::ComboBox* categorySelector = nullptr;
+    std::map<int, CaptionedKnob*> knobs;
+
+    std::unique_ptr<juce::Component> editorHost;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchEditorPage)
+};
+} // namespace lumo

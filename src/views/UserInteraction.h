@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <optional>
+
+namespace lumo
+{
+/** An OK/Cancel question before an operation the user may want to think twice about. Empty
+    button texts mean the framework's own ("OK", "Cancel"). */
+struct Question
+{
+    juce::String title;
+    juce::String message;
+    juce::String okText;
+    juce::String cancelText;
+};
+
+/** What the commit dialog shows: which slot the edit buffer goes to, and whether it can also be
+    written to the synthesizer (only while a RAM bank is the target). */
+struct CommitDialogRequest
+{
+    int slot = 0;
+    juce::juce_wchar editorBankLetter = 'A';
+    /** The synthesizer bank selected as target, 0 = A; -1 when none is selected. */
+    int targetBank = -1;
+
+    bool canWriteToSynth() const noexcept;
+    juce::String title() const;
+    juce::String message() const;
+    /** The caption beside the "also write" switch, or the note why there is none. */
+    juce::String writeOptionText() const;
+};
+
+struct CommitDialogResult
+{
+    bool confirmed = false;
+    bool alsoWriteToSynth = false;
+};
+
+/** Everything a view asks of the user beyond its own controls: questions, file choosers, the
+    commit dialog, and the state of the modifier keys. The running program answers with the
+    framework's boxes and choosers; tests script the answers, so that every view can be driven
+    headless. */
+class UserInteraction
+{
+public:
+    virtual ~UserInteraction() = default;
+
+    /** Asks without waiting; `onOk` runs later, only if the user chose OK. A view passes a
+        callback that checks that the view still exists. */
+    virtual void askOkCancel (const Question& question, std::function<void()> onOk) = 0;
+
+    /** A modal chooser for one existing "*.syx" file; nothing when the user cancels. */
+    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title) = 0;
+
+    /** A modal chooser for a "*.syx" file to write, warning before an existing file is replaced;
+        nothing when the user cancels. */
+    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title) = 0;
+
+    /** Runs the commit dialog modally. */
+    virtual CommitDialogResult runCommitDialog (const CommitDialogRequest& request) = 0;
+
+    /** Whether Ctrl is held now (it turns Delete into delete-and-remove, and a move into a copy). */
+    virtual bool isCtrlDown() const = 0;
+};
+} // namespace lumo

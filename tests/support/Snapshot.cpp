@@ -1,0 +1,34 @@
+#include "support/Snapshot.h"
+
+namespace lumo::test
+{
+juce::Image renderComponent (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+bool showsMoreThanOneColour (const juce::Image& image)
+{
+    if (! image.isValid())
+        return false;
+    const auto first = image.getPixelAt (0, 0);
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            if (image.getPixelAt (x, y) != first)
+                return true;
+    return false;
+}
+
+void saveScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("LUMO_SCREENSHOT_DIR", {});
+    if (folder.isEmpty() || ! image.isValid())
+        return;
+    const auto dir = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
+    dir.createDirectory();
+    const auto file = dir.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace lumo::test
