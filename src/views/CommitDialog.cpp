@@ -11,7 +11,7 @@ namespace
     // box's width less its margins, so that it is read whole.
     const juce::Rectangle<int> toggleBounds { 126, 104, 22, 24 };
     const juce::Rectangle<int> toggleCaptionBounds { 152, 104, CommitDialog::width - 152 - 24, 24 };
-    const juce::Rectangle<int> noteBounds { 24, 92, CommitDialog::width - 48, 44 };
+    const juce::Rectangle<int> noteBounds { 24, 104, CommitDialog::width - 48, 44 };
 } // namespace
 
 CommitDialog::CommitDialog (const CommitDialogRequest& request)
@@ -21,14 +21,14 @@ CommitDialog::CommitDialog (const CommitDialogRequest& request)
     window.addButton ("Cancel", cancelResult, juce::KeyPress (juce::KeyPress::escapeKey));
     window.setSize (width, height);
 
-    // The box lays its buttons out in a row of its own; they go to fixed places under the
-    // option row instead.
+    // The box lays its buttons out in a row of its own; they go under the option row instead,
+    // side by side (the first one is wider than the gap the box would leave it).
     int buttonX = 202;
     for (auto* child : window.getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
         {
             button->setTopLeftPosition (buttonX, 168);
-            buttonX += 130;
+            buttonX = button->getRight() + 12;
         }
 
     writeOptionLabel.setText (request.writeOptionText(), juce::dontSendNotification);

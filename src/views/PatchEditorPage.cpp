@@ -233,19 +233,22 @@ void PatchEditorPage::resized()
         row.push_back (knobs.at (spec.index));
     placeKnobRow (row, pictureX + 24, pictureY + 130, 96);
 
-    int y = 14;
+    // The right-hand column: three lists, the name and category, then the edit-buffer buttons.
+    constexpr int captionHeight = 16, boxHeight = 22;
+    int y = 16;
     for (auto [label, box] : { std::pair<juce::Label*, juce::ComboBox*> { &voiceModeLabel, &voiceModeSelector },
                                { &keyModeLabel, keyModeSelector },
                                { &auxModeLabel, auxModeSelector } })
     {
-        label->setBounds (columnX, y, columnWidth, 18);
-        box->setBounds (columnX, y + 18, columnWidth, rowHeight);
-        y += 46;
+        label->setBounds (columnX, y, columnWidth, captionHeight);
+        box->setBounds (columnX, y + captionHeight, columnWidth, boxHeight);
+        y += captionHeight + boxHeight + 4;
     }
-    nameCaption.setBounds (columnX, y, columnWidth, 18);
-    nameEditor.setBounds (columnX, y + 18, columnWidth, rowHeight);
-    categorySelector->setBounds (columnX, y + 46, columnWidth, rowHeight);
-    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton }, columnX, y + 80, 3, (columnWidth - 8) / 3, rowHeight, 4);
+    nameCaption.setBounds (columnX, y, columnWidth, captionHeight);
+    nameEditor.setBounds (columnX, y + captionHeight, columnWidth, boxHeight);
+    categorySelector->setBounds (columnX, y + captionHeight + boxHeight + 4, columnWidth, boxHeight);
+    y += captionHeight + 2 * boxHeight + 12;
+    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
 }
 
 CaptionedKnob& PatchEditorPage::getKnob (int index) { return *knobs.at (index); }

@@ -4,7 +4,12 @@ namespace lumo::test
 {
 juce::Image renderComponent (juce::Component& component)
 {
-    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    // Pages paint on the window's background, not on their own: put that colour behind them.
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    g.fillAll (component.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
+    return image;
 }
 
 bool showsMoreThanOneColour (const juce::Image& image)
