@@ -59,4 +59,15 @@ void CorvaneEditorApplication::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
+
+void CorvaneEditorApplication::MainWindow::parentHierarchyChanged()
+{
+    juce::DocumentWindow::parentHierarchyChanged();
+
+    // The desktop's title bar, task bar and window switcher show the native window's icon;
+    // the native window is made anew whenever the window goes (back) onto the desktop, as
+    // setUsingNativeTitleBar does during construction.
+    if (auto* peer = getPeer())
+        peer->setIcon (icon);
+}
 } // namespace lumo

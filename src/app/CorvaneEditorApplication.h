@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AlertWindowNotifier.h"
+#include "app/ApplicationIcon.h"
 #include "midi/MidiManager.h"
 #include "views/JuceUserInteraction.h"
 
@@ -37,6 +38,11 @@ public:
 
         MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
         void closeButtonPressed() override;
+        void parentHierarchyChanged() override;
+
+    private:
+        /** The program's icon, handed to the desktop at this size; it scales it to wherever it shows. */
+        const juce::Image icon { makeApplicationIcon (128) };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
