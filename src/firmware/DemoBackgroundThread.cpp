@@ -79,8 +79,12 @@ Byte DemoBackgroundThread::transfer()
         setStatusMessage (juce::String (position / 1024) + " kBytes");
 
         const auto& frame = reader.message();
-        manager.sendTransferMessage (juce::MidiMessage (frame.data(), (int) frame.size(),
-                                                        juce::Time::getMillisecondCounterHiRes() * 0.001));
+        const auto sent = manager.sendTransferMessage (juce::MidiMessage (frame.data(), (int) frame.size(),
+                                                                          juce::Time::getMillisecondCounterHiRes() * 0.001));
+        // A message the output could not take whole must not be followed by the next: the
+        // synthesizer would flash an update with a hole in it.
+        if (sent == MidiManager::SendResult::failed)
+            return firmwareResult::outputFailed;
 
         if (reader.isFirmwareEnd())
             return firmwareResult::completed;

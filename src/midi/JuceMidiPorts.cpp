@@ -1,5 +1,9 @@
 #include "midi/JuceMidiPorts.h"
 
+#if LUMO_ALSA_OUTPUT
+ #include "midi/alsa/AlsaOutputs.h"
+#endif
+
 namespace lumo
 {
 namespace
@@ -12,15 +16,23 @@ namespace
         return names;
     }
 
+#if ! LUMO_ALSA_OUTPUT
+    /** JUCE's own output; it reports no failure, so every send counts as done. */
     class JuceOutput final : public MidiOutputPort
     {
     public:
         explicit JuceOutput (std::unique_ptr<juce::MidiOutput> o) : output (std::move (o)) {}
-        void sendMessageNow (const juce::MidiMessage& message) override { output->sendMessageNow (message); }
+
+        bool sendMessageNow (const juce::MidiMessage& message) override
+        {
+            output->sendMessageNow (message);
+            return true;
+        }
 
     private:
         std::unique_ptr<juce::MidiOutput> output;
     };
+#endif
 } // namespace
 
 JuceMidiPorts::JuceMidiPorts() = default;
@@ -89,8 +101,13 @@ std::unique_ptr<MidiOutputPort> JuceMidiPorts::openOutput (int position)
     if (! juce::isPositiveAndBelow (position, devices.size()) || devices[position].name.isEmpty())
         return nullptr;
 
+#if LUMO_ALSA_OUTPUT
+    // On Linux, output leaves JUCE: see alsa::openOutput for why.
+    return alsa::openOutput (devices[position].identifier, devices[position].name);
+#else
     if (auto output = juce::MidiOutput::openDevice (devices[position].identifier))
         return std::make_unique<JuceOutput> (std::move (output));
     return nullptr;
+#endif
 }
 } // namespace lumo

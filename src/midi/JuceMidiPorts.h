@@ -8,9 +8,11 @@
 
 namespace lumo
 {
-/** The operating system's MIDI ports, reached through JUCE. Inputs are enabled on a device
-    manager that never opens an audio device; an input chosen once stays open until this
-    object goes. On a machine without MIDI hardware both lists are simply empty. */
+/** The operating system's MIDI ports, listed by JUCE. Inputs are enabled on a device manager
+    that never opens an audio device; an input chosen once stays open until this object goes.
+    Outputs are JUCE's too, except on Linux, where they are opened through ALSA directly (see
+    alsa::openOutput) so that long messages arrive whole. On a machine without MIDI hardware
+    both lists are simply empty. */
 class JuceMidiPorts final : public MidiPortSystem
 {
 public:

@@ -72,33 +72,35 @@ bool MidiManager::hasOutput() const
     return output != nullptr;
 }
 
-void MidiManager::sendNow (const juce::MidiMessage& message)
+MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
 {
-    // JUCE's ALSA output shares its encoder between calls, so two threads must never be
-    // inside sendMessageNow at once; the same lock keeps the output alive while it is used.
+    // An output writes one message at a time (a second sender's bytes would land inside a
+    // long SysEx), so two threads must never be inside sendMessageNow at once; the same lock
+    // keeps the output alive while it is used.
     const juce::ScopedLock sl (outputLock);
-    if (output != nullptr)
-        output->sendMessageNow (message);
+    if (output == nullptr)
+        return SendResult::skipped;
+    return output->sendMessageNow (message) ? SendResult::sent : SendResult::failed;
 }
 
-void MidiManager::sendMessage (const juce::MidiMessage& message)
+MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& message)
 {
     if (transferRunning.load())
-        return;
-    sendNow (message);
+        return SendResult::skipped;
+    return sendNow (message);
 }
 
-void MidiManager::sendFrame (const Bytes& frame)
+MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)
 {
     if (frame.empty())
-        return;
+        return SendResult::skipped;
     juce::MidiMessage message (frame.data(), (int) frame.size(), juce::Time::getMillisecondCounterHiRes() * 0.001);
-    sendMessage (message);
+    return sendMessage (message);
 }
 
 void MidiManager::beginTransfer() { transferRunning = true; }
 void MidiManager::endTransfer() { transferRunning = false; }
-void MidiManager::sendTransferMessage (const juce::MidiMessage& message) { sendNow (message); }
+MidiManager::SendResult MidiManager::sendTransferMessage (const juce::MidiMessage& message) { return sendNow (message); }
 
 void MidiManager::handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message)
 {

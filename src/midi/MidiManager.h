@@ -35,21 +35,31 @@ public:
     void openOutput (int position);
     bool hasOutput() const;
 
-    /** Sends at once when an output is open; otherwise does nothing and reports nothing.
-        Safe from any thread: sends, and replacing or closing the output, are serialised. While
-        a firmware transfer holds the line, messages sent this way are dropped. */
-    void sendMessage (const juce::MidiMessage& message);
+    /** What became of a message handed to the manager. */
+    enum class SendResult
+    {
+        sent,
+        /** No output is open, or a firmware transfer holds the line: dropped, by design. */
+        skipped,
+        /** The output could not take the whole message (its device failed or stalled). */
+        failed
+    };
+
+    /** Sends at once when an output is open; otherwise does nothing. Safe from any thread:
+        sends, and replacing or closing the output, are serialised. While a firmware transfer
+        holds the line, messages sent this way are dropped. */
+    SendResult sendMessage (const juce::MidiMessage& message);
 
     /** Builds a MIDI message from a complete SysEx frame (F0..F7), stamps it with the current
         time in seconds and sends it. */
-    void sendFrame (const Bytes& frame);
+    SendResult sendFrame (const Bytes& frame);
 
     /** A firmware transfer holds the line: only sendTransferMessage goes out until released, so
         that no stray byte lands between firmware messages. */
     void beginTransfer();
     void endTransfer();
     bool isTransferRunning() const noexcept { return transferRunning.load(); }
-    void sendTransferMessage (const juce::MidiMessage& message);
+    SendResult sendTransferMessage (const juce::MidiMessage& message);
 
     void setSoundStore (PatchReceiver* store) noexcept { soundStore = store; }
     void setMultiStore (MultiReceiver* store) noexcept { multiStore = store; }
@@ -77,7 +87,7 @@ private:
     void selectInput (int& storedIndex, int index);
     bool sourceIsInput (const juce::String& sourceName, int index);
     void dispatchSysex (const Byte* frame, std::size_t size);
-    void sendNow (const juce::MidiMessage& message);
+    SendResult sendNow (const juce::MidiMessage& message);
 
     std::unique_ptr<MidiPortSystem> ports;
     int mainInputIndex = 0;

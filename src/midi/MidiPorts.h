@@ -15,12 +15,14 @@ public:
     virtual void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) = 0;
 };
 
-/** An open MIDI output. sendMessageNow blocks until the port has taken the whole message. */
+/** An open MIDI output. sendMessageNow blocks until the port has taken the whole message and
+    returns true; it returns false when the port could not take it (the device failed, or took
+    nothing for several seconds), in which case the receiver got at most a part of it. */
 class MidiOutputPort
 {
 public:
     virtual ~MidiOutputPort() = default;
-    virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
+    [[nodiscard]] virtual bool sendMessageNow (const juce::MidiMessage& message) = 0;
 };
 
 /** The MIDI ports the program can reach, by list position as the user sees them in the

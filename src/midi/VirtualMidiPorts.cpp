@@ -101,7 +101,11 @@ namespace
     {
     public:
         explicit VirtualOutput (VirtualMidiPeer& p) : peer (p) {}
-        void sendMessageNow (const juce::MidiMessage& message) override { peer.receive (message); }
+        bool sendMessageNow (const juce::MidiMessage& message) override
+        {
+            peer.receive (message);
+            return true;
+        }
 
     private:
         VirtualMidiPeer& peer;

@@ -26,6 +26,7 @@ class SoundStore final : public PatchReceiver
 public:
     static constexpr int numBanks = 2;
     static constexpr int numSlots = 128;
+    static constexpr const char* sendErrorTitle = "Send to Lumo";
     using EditorBank = std::array<PatchRecord, numSlots>;
 
     /** Fills both banks and the edit buffer with the init patch and registers with the MIDI
@@ -96,7 +97,8 @@ public:
         of `synthBank`. */
     void requestBank (int editorBank, int synthBank);
 
-    /** Writes all 128 slots of `editorBank` into `synthBank`, programs 0..127. */
+    /** Writes all 128 slots of `editorBank` into `synthBank`, programs 0..127. When the MIDI
+        output cannot take a dump, the run stops there and the user is told. */
     void sendBank (int editorBank, int synthBank);
 
     /** Writes the edit buffer into one stored patch of the synthesizer. */

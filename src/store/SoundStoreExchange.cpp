@@ -9,6 +9,13 @@ namespace
 {
     // A bank or program byte travels as a 7-bit frame byte.
     bool fitsFrameByte (int value) noexcept { return value >= 0 && value <= 0x7F; }
+
+    juce::String bankNotSentText (int failedProgram)
+    {
+        return "The bank could not be sent completely: the MIDI output stopped taking data at patch "
+               + juce::String (failedProgram) + ", so patches " + juce::String (failedProgram) + " to 127 were not sent."
+               + "\n\nPlease check the MIDI connection and send the bank again.";
+    }
 } // namespace
 
 void SoundStore::requestBank (int editorBank, int synthBank)
@@ -26,9 +33,12 @@ void SoundStore::sendBank (int editorBank, int synthBank)
     if (! isValidBank (editorBank) || ! fitsFrameByte (synthBank))
         return;
 
+    // A dump the output could not take stops the run: the ones after it would meet the same
+    // fault, each after its own wait.
     const auto& bank = banks[(size_t) editorBank];
     for (int program = 0; program < numSlots; ++program)
-        catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, bank[(size_t) program].parameters());
+        if (catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, bank[(size_t) program].parameters()) == MidiManager::SendResult::failed)
+            return notifier.warn (sendErrorTitle, bankNotSentText (program));
 }
 
 void SoundStore::sendEditBuffer (int synthBank, int program)

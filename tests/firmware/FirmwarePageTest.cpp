@@ -2,6 +2,7 @@
 #include "firmware/FirmwareUpdatePage.h"
 #include "firmware/UpdateFiles.h"
 #include "midi/MessageCatalogue.h"
+#include "support/DinCablePorts.h"
 #include "support/SimulatorRig.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ juce::String errorText (const char* hexCode)
 /** The page on the simulator, as the main component hosts it, with a scripted file chooser. */
 struct PageFixture
 {
-    PageFixture()
+    explicit PageFixture (const SimulatorRig::PortsMaker& makePorts = SimulatorRig::virtualPorts) : rig ({}, makePorts)
     {
         rig.manager.setSoundStore (&patches);
         page = std::make_unique<FirmwareUpdatePage> (rig.context, rig.manager, notifier, [this] { return chosenFile; });
@@ -787,4 +788,98 @@ TEST (FirmwareTransfer, PageDestroyedDuringATransfer)
 
     MessageCatalogue (f.rig.manager, f.rig.context).sendSystemInfoRequest();
     EXPECT_EQ (f.rig.simulator.countReceived (sysex::command::systemInfoRequest), 2);
+}
+
+//==============================================================================
+namespace
+{
+struct DinInterface
+{
+    SimulatedClock clock;
+    SimulatedDinDevice device { clock };
+    DinCablePorts* ports = nullptr;
+};
+
+/** The page with the synthesizer behind a simulated DIN interface's raw MIDI device. */
+struct PageOnDinFixture : DinInterface, PageFixture
+{
+    PageOnDinFixture()
+        : PageFixture ([this] (SimulatedLumo& synth) {
+              auto din = std::make_unique<DinCablePorts> (synth, device);
+              ports = din.get();
+              return din;
+          })
+    {
+    }
+};
+
+/** FirmwareStart, blocks of 8 KB messages (an 8190-byte body between F0 and F7), FirmwareEnd. */
+Bytes updateOf8KBlocks (int blocks)
+{
+    auto file = firmwareStartMessage (2, 1);
+    for (int i = 0; i < blocks; ++i)
+        append (file, firmwareBlock (i, 8190));
+    append (file, firmwareEndMessage());
+    return file;
+}
+} // namespace
+
+TEST (FirmwareOverDin, EightKilobyteMessagesArriveWholeAndInOrder)
+{
+    PageOnDinFixture f;
+    const auto fileBytes = updateOf8KBlocks (5);
+    f.walkToStartUpdate (f.temp.write ("update.syx", fileBytes));
+    f.rig.simulator.clearReceived();
+
+    expectResult (f.runUpdate(), UserNotifier::Kind::information, completedText);
+
+    const auto expected = messagesOf (fileBytes);
+    ASSERT_EQ (expected[1].size(), 8192u);
+    EXPECT_EQ (f.rig.simulator.getReceivedFrames(), expected);
+    EXPECT_TRUE (f.rig.simulator.hasCompletedFirmwareUpdate());
+    EXPECT_LE (f.device.highestFill(), 4096u);
+    EXPECT_EQ (f.ports->brokenFrames(), 0);
+    EXPECT_EQ (f.ports->strayBytes(), 0);
+    f.expectNoMalformedFrames();
+}
+
+TEST (FirmwareOverDin, AnOutputThatFailsMidTransferEndsWithAnError)
+{
+    const juce::String outputFailedText = "Sorry, there was an error during the upgrade: the MIDI output stopped taking data, "
+                                          "so the update was not sent completely.\nThe error code returned was 0xf9"
+                                          "\n\nPlease check the MIDI connection and try again.";
+    const auto fileBytes = updateOf8KBlocks (4);
+    const auto messages = messagesOf (fileBytes);
+    // A few kilobytes into the third message (the second block).
+    const auto intoThirdMessage = (long) (messages[0].size() + messages[1].size() + 3000);
+
+    struct Case
+    {
+        const char* what;
+        bool stall;
+    };
+    for (const auto& c : { Case { "write error", false }, Case { "wire stops", true } })
+    {
+        SCOPED_TRACE (c.what);
+        PageOnDinFixture f;
+        f.walkToStartUpdate (f.temp.write ("update.syx", fileBytes));
+        f.rig.simulator.clearReceived();
+
+        SimulatedDinDevice::Faults faults;
+        if (c.stall)
+            faults.stallWireAfterBytes = (long) f.device.wire().size() + intoThirdMessage;
+        else
+            faults.failWritesAfterBytes = (long) f.device.bytesTaken() + intoThirdMessage;
+        f.device.setFaults (faults);
+
+        const auto report = f.runUpdate();
+        expectResult (report, UserNotifier::Kind::warning, outputFailedText);
+
+        // Nothing after the broken message went out, and the synthesizer never saw the end.
+        EXPECT_EQ (f.rig.simulator.getReceivedFrames(), std::vector<Bytes> (messages.begin(), messages.begin() + 2));
+        EXPECT_FALSE (f.rig.simulator.hasCompletedFirmwareUpdate());
+        EXPECT_FALSE (f.rig.manager.isTransferRunning());
+        expectBackAtTheStart (*f.page);
+        f.expectNoMalformedFrames();
+    }
 }

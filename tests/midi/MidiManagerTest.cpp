@@ -189,7 +189,7 @@ class ByteWireOutput final : public MidiOutputPort
 public:
     explicit ByteWireOutput (std::shared_ptr<Bytes> w, std::shared_ptr<juce::CriticalSection> l) : wire (std::move (w)), lock (std::move (l)) {}
 
-    void sendMessageNow (const juce::MidiMessage& m) override
+    bool sendMessageNow (const juce::MidiMessage& m) override
     {
         for (int i = 0; i < m.getRawDataSize(); ++i)
         {
@@ -200,6 +200,7 @@ public:
             if (i % 16 == 0)
                 std::this_thread::yield();
         }
+        return true;
     }
 
 private:

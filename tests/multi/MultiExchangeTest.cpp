@@ -166,3 +166,23 @@ TEST (MultiExchange, ClearingAsksForTheInitNameWhichRenamesEverySlotWithThatKey)
     EXPECT_EQ (f.store.multiName (127), "Sim A000");
     EXPECT_EQ (f.rig.simulator.getMalformedCount(), 0) << f.malformed();
 }
+
+TEST (MultiExchange, ABankTheOutputCannotTakeStopsAndSaysSo)
+{
+    CapturingMultiStore f;
+    f.shared->failSendsFrom = 12;
+
+    f.store.sendMultiBank();
+
+    EXPECT_EQ (f.sentFrames().size(), 12u);
+    ASSERT_EQ (f.notifier.reports.size(), 1u);
+    EXPECT_EQ (f.notifier.reports[0].kind, UserNotifier::Kind::warning);
+    EXPECT_EQ (f.notifier.reports[0].title, "Send to Lumo");
+    EXPECT_EQ (f.notifier.reports[0].message, "The multis could not be sent completely: the MIDI output stopped taking data at multi 12, "
+                                              "so multis 12 to 127 were not sent.\n\nPlease check the MIDI connection and send the multis again.");
+
+    // Without an output nothing is sent and, as ever, nothing is said.
+    f.manager.openOutput (-1);
+    f.store.sendMultiBank();
+    EXPECT_EQ (f.notifier.reports.size(), 1u);
+}

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "midi/SysexFrame.h"
+#include "support/DinCablePorts.h"
 #include "support/SimulatorRig.h"
 
 using namespace lumo;
@@ -83,6 +84,101 @@ TEST (PatchExchange, SendsABankToARamBankAndReadsItBack)
     s.rig.settle();
     for (int p = 0; p < 128; ++p)
         ASSERT_TRUE (s.store.getSlot (1, p).samePatchAs (s.store.getSlot (0, p))) << p;
+}
+
+namespace
+{
+/** The store with the synthesizer behind a simulated DIN interface's raw MIDI device, the
+    program's messages following each other into its buffer back to back. */
+struct StoreOnDin
+{
+    StoreOnDin()
+    {
+        store.requestBank (0, 10); // a ROM bank's patches, to have something distinct to send
+        settle();
+    }
+
+    void settle()
+    {
+        device.runUntilEmpty();
+        rig.settle();
+    }
+
+    SimulatedClock clock;
+    SimulatedDinDevice device { clock };
+    SimulatorRig rig { {}, [this] (SimulatedLumo& synth) { return std::make_unique<DinCablePorts> (synth, device, false); } };
+    RecordingNotifier notifier;
+    SoundStore store { rig.context, rig.manager, notifier };
+};
+
+Bytes bankDumps (const SoundStore& store, int editorBank, Byte synthBank, int count)
+{
+    Bytes all;
+    for (int p = 0; p < count; ++p)
+    {
+        const auto dump = sysex::patchDump (17, synthBank, (Byte) p, store.getSlot (editorBank, p).parameters());
+        all.insert (all.end(), dump.begin(), dump.end());
+    }
+    return all;
+}
+} // namespace
+
+TEST (PatchExchange, ABankOverADinInterfaceArrivesWholeAndInOrder)
+{
+    StoreOnDin s;
+    ASSERT_EQ (slotParameters (s.store, 0, 127), s.rig.simulator.getPatch (10, 127));
+    const auto wireBefore = s.device.wire().size();
+    const auto started = s.clock.nowSeconds();
+
+    s.store.sendBank (0, 2);
+    s.settle();
+
+    const auto wire = s.device.wire();
+    const auto expected = bankDumps (s.store, 0, 2, 128);
+    EXPECT_EQ (Bytes (wire.begin() + (long) wireBefore, wire.end()), expected);
+    for (int p = 0; p < 128; ++p)
+        ASSERT_EQ (s.rig.simulator.getPatch (2, p), slotParameters (s.store, 0, p)) << p;
+
+    // The burst filled the device's buffer, never overfilled it, and kept the wire busy.
+    EXPECT_LE (s.device.highestFill(), 4096u);
+    EXPECT_GT (s.device.highestFill(), 4096u - 256u);
+    EXPECT_GT (s.device.wouldBlockCount(), 0);
+    EXPECT_NEAR (s.clock.nowSeconds() - started, s.device.wireSeconds (expected.size()), 1e-6);
+    EXPECT_TRUE (s.notifier.reports.empty());
+    EXPECT_EQ (s.rig.simulator.getMalformedCount(), 0) << s.rig.simulator.getMalformedLog().joinIntoString ("\n");
+}
+
+TEST (PatchExchange, ABankTheOutputCannotTakeStopsAndSaysSo)
+{
+    StoreOnDin s;
+    const auto takenBefore = s.device.bytesTaken();
+    SimulatedDinDevice::Faults faults;
+    faults.failWritesAfterBytes = (long) (takenBefore + 40 * 234 + 100); // inside patch 40
+    s.device.setFaults (faults);
+
+    s.store.sendBank (0, 2);
+    s.settle();
+
+    ASSERT_EQ (s.notifier.reports.size(), 1u);
+    EXPECT_EQ (s.notifier.reports[0].kind, UserNotifier::Kind::warning);
+    EXPECT_EQ (s.notifier.reports[0].title, "Send to Lumo");
+    EXPECT_EQ (s.notifier.reports[0].message, "The bank could not be sent completely: the MIDI output stopped taking data at patch 40, "
+                                              "so patches 40 to 127 were not sent.\n\nPlease check the MIDI connection and send the bank again.");
+
+    // Patches 0 to 39 arrived (those still in the buffer at the failure too); nothing after
+    // the failed dump was even tried.
+    EXPECT_EQ (s.device.bytesTaken(), takenBefore + 40 * 234 + 100);
+    EXPECT_EQ (s.rig.simulator.countReceived (sysex::command::patchDump), 40);
+    for (int p = 0; p < 40; ++p)
+        ASSERT_EQ (s.rig.simulator.getPatch (2, p), slotParameters (s.store, 0, p)) << p;
+    EXPECT_EQ (s.rig.simulator.getPatch (2, 40), SimulatedLumo::initialPatch (2, 40));
+
+    // Once the interface works again, the bank goes through.
+    s.device.setFaults ({});
+    s.store.sendBank (0, 2);
+    s.settle();
+    EXPECT_EQ (s.notifier.reports.size(), 1u);
+    EXPECT_EQ (s.rig.simulator.getPatch (2, 127), slotParameters (s.store, 0, 127));
 }
 
 TEST (PatchExchange, ADumpToARomBankLeavesTheSynthesizerUnchanged)

@@ -21,10 +21,13 @@ namespace
             --shared->openOutputs;
         }
 
-        void sendMessageNow (const juce::MidiMessage& message) override
+        bool sendMessageNow (const juce::MidiMessage& message) override
         {
             const juce::ScopedLock sl (shared->lock);
+            if (shared->failSendsFrom >= 0 && (int) shared->sent.size() >= shared->failSendsFrom)
+                return false;
             shared->sent.push_back (message);
+            return true;
         }
 
     private:

@@ -34,6 +34,8 @@ public:
         std::vector<juce::MidiMessage> sent;
         juce::StringArray opened; // input names ever enabled (they stay open)
         int openOutputs = 0;
+        /** Once this many messages were sent, every further send fails (-1: none fails). */
+        int failSendsFrom = -1;
     };
 
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();

@@ -6,6 +6,8 @@
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
 
+#include <functional>
+
 namespace lumo::test
 {
 /** The simulated synthesizer behind the virtual ports, with a MIDI manager whose main input
@@ -13,9 +15,15 @@ namespace lumo::test
     pages through `manager` and `context`, and look at `simulator`. */
 struct SimulatorRig
 {
-    explicit SimulatorRig (SimulatedLumo::Options options = {})
+    /** The ports through which the program reaches the simulator: the virtual pair, unless a
+        test puts something else between them. */
+    using PortsMaker = std::function<std::unique_ptr<MidiPortSystem> (SimulatedLumo&)>;
+
+    static std::unique_ptr<MidiPortSystem> virtualPorts (SimulatedLumo& s) { return std::make_unique<VirtualMidiPorts> (s); }
+
+    explicit SimulatorRig (SimulatedLumo::Options options = {}, const PortsMaker& makePorts = virtualPorts)
         : simulator (options),
-          manager (std::make_unique<VirtualMidiPorts> (simulator))
+          manager (makePorts (simulator))
     {
         manager.selectMainInput (1);
         manager.openOutput (0);

@@ -179,8 +179,13 @@ void MultiStore::sendEditMulti()
 
 void MultiStore::sendMultiBank()
 {
+    // A dump the output could not take stops the run: the ones after it would meet the same
+    // fault, each after its own wait.
     for (int n = 0; n < numMultis; ++n)
-        messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data());
+        if (messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data()) == MidiManager::SendResult::failed)
+            return notifier.warn (sendErrorTitle, "The multis could not be sent completely: the MIDI output stopped taking data at multi "
+                                                      + juce::String (n) + ", so multis " + juce::String (n) + " to 127 were not sent."
+                                                      + "\n\nPlease check the MIDI connection and send the multis again.");
 }
 
 void MultiStore::requestMultiBank()

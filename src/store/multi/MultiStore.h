@@ -33,6 +33,7 @@ public:
     static constexpr const char* cannotOpenText = "Could not open file";
     static constexpr const char* notMultiFileText = "That doesn't seem to be a Lumo SysEx file.";
     static constexpr const char* saveErrorTitle = "File Chooser";
+    static constexpr const char* sendErrorTitle = "Send to Lumo";
     static constexpr const char* saveFailedText = "The file could not be saved completely (the disk may be full or unavailable).\n"
                                                   "Nothing was saved, and any earlier file of that name is unchanged.";
 
@@ -84,7 +85,8 @@ public:
     // Exchange with the synthesizer -------------------------------------------------------
     /** MultiDump of the edit multi to the synthesizer's edit multi; only for device 0..31. */
     void sendEditMulti();
-    /** The 128 bank multis, one MultiDump each, multis 0 to 127. */
+    /** The 128 bank multis, one MultiDump each, multis 0 to 127. When the MIDI output cannot
+        take a dump, the run stops there and the user is told. */
     void sendMultiBank();
     /** MultiRequest for multis 0 to 127. */
     void requestMultiBank();
