@@ -197,7 +197,9 @@ TEST (MultiFile, FilesOf32768BytesOrMoreAreRefusedButNamesAreStillAsked)
             EXPECT_TRUE (f.notifier.reports.empty()) << c.size;
             EXPECT_EQ (f.store.multiName (0), "Unknown") << c.size;
             if (c.size > 0)
+            {
                 EXPECT_EQ (f.store.getMulti (0), distinctMulti (60)) << c.size;
+            }
         }
         EXPECT_EQ (f.nameRequestKeys(), f.keysOfSlots()) << c.size;
         f.rig.settle();

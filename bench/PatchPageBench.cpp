@@ -1,0 +1,100 @@
+// The patch page in a window on screen, against the simulated synthesizer over the virtual
+// ports: showing the whole edit buffer in it (refreshViews), and fetching a bank of 128 patches
+// while both bank lists are visible and repaint as the replies land.
+//
+// The main thread runs the message loop, as in the program; the benchmarks run on a thread of
+// their own and post what the program does on the message thread. Needs a display (Xvfb).
+
+#include "BenchMain.h"
+#include "midi/SimulatedLumo.h"
+#include "midi/VirtualMidiPorts.h"
+#include "store/SoundStore.h"
+#include "support/Fakes.h"
+#include "support/ScriptedInteraction.h"
+#include "views/PatchEditorPage.h"
+
+#include <memory>
+#include <thread>
+
+using namespace lumo;
+
+namespace
+{
+struct PageOnScreen
+{
+    PageOnScreen()
+    {
+        manager.selectMainInput (1);
+        manager.openOutput (0);
+        bench::onMessageThread ([this] {
+            page = std::make_unique<PatchEditorPage> (store, interaction);
+            window = std::make_unique<juce::DocumentWindow> ("Patch page", juce::Colours::darkgrey, 0);
+            window->setContentNonOwned (page.get(), false);
+            window->setSize (1270, 818);
+            window->setVisible (true);
+        });
+    }
+
+    ~PageOnScreen()
+    {
+        bench::onMessageThread ([this] {
+            window = nullptr;
+            page = nullptr;
+        });
+    }
+
+    /** Whether editor bank B now holds synthesizer bank `bank`, slot 127 last. */
+    bool bankLanded (int bank)
+    {
+        bool landed = false;
+        bench::onMessageThread ([&] {
+            const auto expected = simulator.getPatch (bank, 127);
+            landed = std::equal (expected.begin(), expected.end(), store.getSlot (1, 127).bytes.begin());
+        });
+        return landed;
+    }
+
+    SimulatedLumo simulator;
+    MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
+    test::FakeDeviceContext context;
+    test::RecordingNotifier notifier;
+    SoundStore store { context, manager, notifier };
+    test::ScriptedInteraction interaction;
+    std::unique_ptr<PatchEditorPage> page;
+    std::unique_ptr<juce::DocumentWindow> window;
+};
+
+void BM_RefreshViewsWithPatchPage (benchmark::State& state)
+{
+    PageOnScreen s;
+    for (auto _ : state)
+        bench::onMessageThread ([&] { s.store.refreshViews(); });
+}
+
+void BM_BankFetchWithBothListsVisible (benchmark::State& state)
+{
+    PageOnScreen s;
+    bool complete = true;
+    double totalMs = 0.0;
+    int bank = 4;
+    for (auto _ : state)
+    {
+        bank = bank == 4 ? 5 : 4; // a different bank each time, so that every slot changes
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        bench::onMessageThread ([&] { s.store.requestBank (1, bank); });
+        const auto deadline = start + 30000.0;
+        while (! s.bankLanded (bank) && juce::Time::getMillisecondCounterHiRes() < deadline)
+            std::this_thread::yield();
+        complete = complete && s.bankLanded (bank);
+        totalMs += juce::Time::getMillisecondCounterHiRes() - start;
+    }
+    if (! complete || s.simulator.getMalformedCount() != 0)
+        state.SkipWithError ("the fetch did not complete");
+    state.counters["us_per_reply"] = 1000.0 * totalMs / (128.0 * (double) state.iterations());
+}
+} // namespace
+
+BENCHMARK (BM_RefreshViewsWithPatchPage)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (1.0);
+BENCHMARK (BM_BankFetchWithBothListsVisible)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (2.0);
+
+LUMO_BENCHMARK_MAIN_WITH_MESSAGE_LOOP()
