@@ -2,6 +2,7 @@
 
 #include "app/MasterTabComponent.h"
 #include "firmware/FirmwareUpdatePage.h"
+#include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 #include "views/SynthesisEditorHost.h"
 
@@ -37,6 +38,10 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     tabHost->addTab ("Patch Editor",
                      juce::Colour (0x00000000),
                      new PatchEditorPage (soundStore, interaction, std::make_unique<SynthesisEditorHost> (soundStore)),
+                     true);
+    tabHost->addTab ("Multi Editor",
+                     juce::Colour (0x00000000),
+                     new MultiEditorPage (multiStore, interaction), // the multi store's view while it exists
                      true);
     tabHost->addTab ("Firmware Upgrade",
                      juce::Colour (0x00000000),
@@ -150,6 +155,11 @@ void CorvaneEditor::buildPartControls()
 PatchEditorPage& CorvaneEditor::getPatchEditorPage()
 {
     return *dynamic_cast<PatchEditorPage*> (tabHost->getTabContentComponent (patchEditorPageIndex));
+}
+
+MultiEditorPage& CorvaneEditor::getMultiEditorPage()
+{
+    return *dynamic_cast<MultiEditorPage*> (tabHost->getTabContentComponent (multiEditorPageIndex));
 }
 
 FirmwareUpdatePage& CorvaneEditor::getFirmwarePage()

@@ -16,6 +16,7 @@ namespace lumo
 {
 class MasterTabComponent;
 class FirmwareUpdatePage;
+class MultiEditorPage;
 class PatchEditorPage;
 
 /** The main window's content: the MIDI port and device-number selectors along the top, the
@@ -32,6 +33,7 @@ public:
     enum PageIndex
     {
         patchEditorPageIndex = 0,
+        multiEditorPageIndex,
         firmwarePageIndex
     };
 
@@ -54,6 +56,7 @@ public:
 
     MasterTabComponent& getTabHost() noexcept { return *tabHost; }
     PatchEditorPage& getPatchEditorPage();
+    MultiEditorPage& getMultiEditorPage();
     FirmwareUpdatePage& getFirmwarePage();
     juce::Label& getThruLabel() noexcept { return thruLabel; }
     juce::Label& getPartLabel() noexcept { return partLabel; }

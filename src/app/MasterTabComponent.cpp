@@ -25,6 +25,6 @@ void MasterTabComponent::lookAndFeelChanged()
 
 void MasterTabComponent::currentTabChanged (int newCurrentTabIndex, const juce::String&)
 {
-    editor.setPartControlsVisible (newCurrentTabIndex == 0);
+    editor.setPartControlsVisible (newCurrentTabIndex == CorvaneEditor::patchEditorPageIndex);
 }
 } // namespace lumo

@@ -1,5 +1,6 @@
 #include "app/CorvaneEditor.h"
 #include "app/MasterTabComponent.h"
+#include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 #include "midi/SysexFrame.h"
 #include "support/Fakes.h"
@@ -193,6 +194,8 @@ TEST (MainComponent, TopBarControlsSitBesideTheTabsAndShowOnThePatchPageOnly)
     for (auto* child : f.editor->getChildren())
         EXPECT_TRUE (f.editor->getLocalBounds().contains (child->getBounds()));
 
+    tabs.setCurrentTabIndex (CorvaneEditor::multiEditorPageIndex);
+    EXPECT_FALSE (f.editor->getPartSelector().isVisible());
     tabs.setCurrentTabIndex (CorvaneEditor::firmwarePageIndex);
     EXPECT_FALSE (f.editor->getPartSelector().isVisible());
     EXPECT_FALSE (f.editor->getParameterSyncToggle().isVisible());
@@ -278,8 +281,8 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
 {
     EditorFixture f ({}, {});
     auto& tabs = f.editor->getTabHost();
-    ASSERT_EQ (tabs.getNumTabs(), 2);
-    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Firmware Upgrade" }));
+    ASSERT_EQ (tabs.getNumTabs(), 3);
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Multi Editor", "Firmware Upgrade" }));
     for (int t = 0; t < tabs.getNumTabs(); ++t)
         EXPECT_EQ (tabs.getTabBackgroundColour (t), tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 
@@ -287,6 +290,8 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
     ASSERT_NE (firmware, nullptr);
     EXPECT_EQ (f.manager->getFirmwarePage(), firmware);
     EXPECT_EQ (f.editor->getSoundStore().getView (PatchViewSlot::patchEditorPage), &f.editor->getPatchEditorPage());
+    EXPECT_EQ (tabs.getTabContentComponent (CorvaneEditor::multiEditorPageIndex), &f.editor->getMultiEditorPage());
+    EXPECT_TRUE (f.editor->getMultiStore().hasView());
 
     f.editor.reset();
     EXPECT_EQ (f.manager->getFirmwarePage(), nullptr);

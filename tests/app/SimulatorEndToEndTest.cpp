@@ -5,6 +5,7 @@
 #include "app/MasterTabComponent.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "midi/SimulatedLumo.h"
+#include "views/MultiEditorPage.h"
 #include "midi/VirtualMidiPorts.h"
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
@@ -86,6 +87,7 @@ TEST (SimulatorEndToEnd, SystemInformationAndABankFetchOverTheVirtualPorts)
     p.editor.getMultiStore().requestMultiBank();
     p.settle();
     EXPECT_EQ (p.editor.getMultiStore().multiName (30), "Sim E030");
+    EXPECT_EQ (p.editor.getMultiEditorPage().getList().cellText (30, MultiBankList::nameColumn), "Sim E030");
 
     EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
     EXPECT_TRUE (p.notifier.reports.empty());
