@@ -114,6 +114,13 @@ public:
         current part. */
     void selectPatchForEditing (int bank, int slot);
 
+    // Modulation matrix ------------------------------------------------------------------
+
+    /** Tidies the edit buffer's modulation matrix: routes and slots that modulate nothing are
+        emptied and the rest move to the front in their order (see ModulationRoutes.h). All 42
+        matrix bytes are then set and sent in ascending order, and every view is refreshed. */
+    void cleanAllRoutes();
+
     // Files ------------------------------------------------------------------------------
     // Problems are reported as "File Chooser" warnings; none of these touches the edit buffer
     // or sends anything.

@@ -77,6 +77,15 @@ CaptionedKnob& ControlPanel::addKnob (int key, const ControlBinding& binding, co
     return *knobs.back();
 }
 
+juce::Slider& ControlPanel::addSlider (int key, const ControlBinding& binding, std::unique_ptr<juce::Slider> slider)
+{
+    auto& result = *slider;
+    page.addAndMakeVisible (result);
+    bind<SliderAttachment> (key, result, binding.rule, binding.range);
+    components.push_back (std::move (slider));
+    return result;
+}
+
 juce::ToggleButton& ControlPanel::addToggle (int key, const juce::String& text)
 {
     auto button = std::make_unique<juce::ToggleButton> (text);

@@ -72,6 +72,9 @@ public:
     virtual ~ControlPanel();
 
     CaptionedKnob& addKnob (int key, const ControlBinding& binding, const juce::String& caption, std::unique_ptr<juce::Slider> slider);
+    /** A slider without a caption of its own, in whatever style the page gives it (a row of
+        sliders under one caption, for instance). */
+    juce::Slider& addSlider (int key, const ControlBinding& binding, std::unique_ptr<juce::Slider> slider);
     juce::ToggleButton& addToggle (int key, const juce::String& text);
     RadioButtons& addRadioGroup (int key, const std::vector<RadioOption>& options, const juce::String& caption);
     /** A drop-down list; rule is DisplayRule::selectorItem (item ids from 1) or listPosition. */

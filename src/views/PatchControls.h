@@ -30,6 +30,13 @@ public:
         return addKnob (index, bindingOf (index), caption, std::make_unique<SliderType> (std::forward<Args> (args)...));
     }
 
+    /** A slider for parameter `index` without a caption, of slider class SliderType. */
+    template <typename SliderType = juce::Slider, typename... Args>
+    juce::Slider& slider (int index, Args&&... args)
+    {
+        return addSlider (index, bindingOf (index), std::make_unique<SliderType> (std::forward<Args> (args)...));
+    }
+
     /** A knob that shows no parameter and sends nothing. */
     CaptionedKnob& unboundKnob (const juce::String& caption, ControlRange range);
 

@@ -1,11 +1,18 @@
 #include "views/SynthesisEditorHost.h"
 
+#include "views/EgEditorPage.h"
+#include "views/LfoEditorPage.h"
+#include "views/ModMatEditorPages.h"
+
 namespace lumo
 {
 SynthesisEditorHost::SynthesisEditorHost (SoundStore& store) : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
-    juce::ignoreUnused (store);
     // The pages, in the order the user meets them on the synthesizer's panel.
+    addPage ("Envelopes", new EgEditorPage (store));
+    addPage ("LFOs", new LfoEditorPage (store));
+    addPage ("ModMat 1-3", new ModMat123EditorPage (store));
+    addPage ("ModMat 4-6", new ModMat456EditorPage (store));
 }
 
 SynthesisEditorHost::~SynthesisEditorHost()
