@@ -1,6 +1,7 @@
 #include "app/CorvaneEditor.h"
 
 #include "app/MasterTabComponent.h"
+#include "app/PageViewport.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
@@ -35,18 +36,15 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
 
     // 5. The page host with its pages.
     tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);
-    tabHost->addTab ("Patch Editor",
-                     juce::Colour (0x00000000),
-                     new PatchEditorPage (soundStore, interaction, std::make_unique<SynthesisEditorHost> (soundStore)),
-                     true);
-    tabHost->addTab ("Multi Editor",
-                     juce::Colour (0x00000000),
-                     new MultiEditorPage (multiStore, interaction), // the multi store's view while it exists
-                     true);
-    tabHost->addTab ("Firmware Upgrade",
-                     juce::Colour (0x00000000),
-                     new FirmwareUpdatePage (*this, midiManager, notifier), // registers itself
-                     true);
+    patchEditorPage = addPage ("Patch Editor",
+                               std::make_unique<PatchEditorPage> (soundStore, interaction, std::make_unique<SynthesisEditorHost> (soundStore)),
+                               PatchEditorPage::minimumSize());
+    multiEditorPage = addPage ("Multi Editor",
+                               std::make_unique<MultiEditorPage> (multiStore, interaction), // the multi store's view while it exists
+                               MultiEditorPage::minimumSize());
+    firmwarePage = addPage ("Firmware Upgrade",
+                            std::make_unique<FirmwareUpdatePage> (*this, midiManager, notifier), // registers itself
+                            FirmwareUpdatePage::minimumSize());
     tabHost->applyTabColours();
 
     // 6.
@@ -152,19 +150,27 @@ void CorvaneEditor::buildPartControls()
     setPartControlsVisible (tabHost->getCurrentTabIndex() == patchEditorPageIndex);
 }
 
+template <typename Page>
+Page* CorvaneEditor::addPage (const juce::String& name, std::unique_ptr<Page> page, juce::Point<int> minimumSize)
+{
+    auto* added = page.get();
+    tabHost->addTab (name, juce::Colour (0x00000000), new PageViewport (std::move (page), minimumSize), true);
+    return added;
+}
+
 PatchEditorPage& CorvaneEditor::getPatchEditorPage()
 {
-    return *dynamic_cast<PatchEditorPage*> (tabHost->getTabContentComponent (patchEditorPageIndex));
+    return *patchEditorPage;
 }
 
 MultiEditorPage& CorvaneEditor::getMultiEditorPage()
 {
-    return *dynamic_cast<MultiEditorPage*> (tabHost->getTabContentComponent (multiEditorPageIndex));
+    return *multiEditorPage;
 }
 
 FirmwareUpdatePage& CorvaneEditor::getFirmwarePage()
 {
-    return *dynamic_cast<FirmwareUpdatePage*> (tabHost->getTabContentComponent (firmwarePageIndex));
+    return *firmwarePage;
 }
 
 CorvaneEditor::~CorvaneEditor()

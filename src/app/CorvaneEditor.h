@@ -73,8 +73,16 @@ public:
 private:
     void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
     void buildPartControls();
+    /** Adds a page to the page host, in a viewport that scrolls when the window is smaller than
+        the page needs; returns the page. */
+    template <typename Page>
+    Page* addPage (const juce::String& name, std::unique_ptr<Page> page, juce::Point<int> minimumSize);
 
     std::unique_ptr<MasterTabComponent> tabHost;
+    // The pages, owned by the page host.
+    PatchEditorPage* patchEditorPage = nullptr;
+    MultiEditorPage* multiEditorPage = nullptr;
+    FirmwareUpdatePage* firmwarePage = nullptr;
     juce::ImageComponent logoImage;
     juce::ComboBox midiOutputSelector;
     juce::Label outputLabel;

@@ -35,6 +35,9 @@ public:
                         FirmwareFileChooser chooseFile = chooseFirmwareFileWithDialog);
     ~FirmwareUpdatePage() override;
 
+    /** The smallest size at which the steps, the system information and the notice show whole. */
+    static juce::Point<int> minimumSize() noexcept { return { 1194, 520 }; }
+
     // Button::Listener
     void buttonClicked (juce::Button* button) override;
 

@@ -73,6 +73,12 @@ MultiEditorPage::~MultiEditorPage() { store.detachView (*this); }
 
 // Layout -----------------------------------------------------------------------------------------
 
+juce::Point<int> MultiEditorPage::minimumSize() noexcept
+{
+    constexpr int narrowestStrip = 116; // "MDFX/Phaser" beside its switch
+    return { stripsX + numParts * narrowestStrip + (numParts - 1) * stripGap + margin, stripsTop + MultiPartStrip::minimumHeight() + 2 * margin + 4 };
+}
+
 void MultiEditorPage::resized()
 {
     const int h = getHeight();

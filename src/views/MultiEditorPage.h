@@ -30,6 +30,9 @@ public:
 
     void resized() override;
 
+    /** The smallest size at which the eight strips keep their captions and switches readable. */
+    static juce::Point<int> minimumSize() noexcept;
+
     // MultiStoreView
     void showPartValue (int part, int byte, Byte value) override;
     void setCommitEnabled (bool enabled) override;

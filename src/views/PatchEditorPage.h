@@ -30,6 +30,9 @@ public:
 
     void resized() override;
 
+    /** The smallest size at which every control, and every editor page in the host, shows whole. */
+    static juce::Point<int> minimumSize() noexcept { return { 1262, 792 }; }
+
     // PatchView
     void updateFromParameter (int index, Byte value) override;
     void setCommitEnabled (bool enabled) override;

@@ -1,5 +1,7 @@
 #include "app/CorvaneEditor.h"
 #include "app/MasterTabComponent.h"
+#include "app/PageViewport.h"
+#include "firmware/FirmwareUpdatePage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 #include "midi/SysexFrame.h"
@@ -286,11 +288,16 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
     for (int t = 0; t < tabs.getNumTabs(); ++t)
         EXPECT_EQ (tabs.getTabBackgroundColour (t), tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 
-    auto* firmware = dynamic_cast<FirmwareReceiver*> (tabs.getTabContentComponent (CorvaneEditor::firmwarePageIndex));
-    ASSERT_NE (firmware, nullptr);
-    EXPECT_EQ (f.manager->getFirmwarePage(), firmware);
+    // Each tab holds its page in a viewport.
+    auto pageIn = [&] (int tab) -> juce::Component* {
+        auto* viewport = dynamic_cast<PageViewport*> (tabs.getTabContentComponent (tab));
+        return viewport != nullptr ? &viewport->getPage() : nullptr;
+    };
+    EXPECT_EQ (pageIn (CorvaneEditor::patchEditorPageIndex), &f.editor->getPatchEditorPage());
+    EXPECT_EQ (pageIn (CorvaneEditor::multiEditorPageIndex), &f.editor->getMultiEditorPage());
+    EXPECT_EQ (pageIn (CorvaneEditor::firmwarePageIndex), &f.editor->getFirmwarePage());
+    EXPECT_EQ (f.manager->getFirmwarePage(), &f.editor->getFirmwarePage());
     EXPECT_EQ (f.editor->getSoundStore().getView (PatchViewSlot::patchEditorPage), &f.editor->getPatchEditorPage());
-    EXPECT_EQ (tabs.getTabContentComponent (CorvaneEditor::multiEditorPageIndex), &f.editor->getMultiEditorPage());
     EXPECT_TRUE (f.editor->getMultiStore().hasView());
 
     f.editor.reset();

@@ -3,6 +3,7 @@
 
 #include "app/CorvaneEditor.h"
 #include "app/MasterTabComponent.h"
+#include "app/PageViewport.h"
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
@@ -43,10 +44,12 @@ TEST (PageRendering, EveryPageAndEditorPagePaintsAtTheOpeningSize)
     for (int t = 0; t < tabs.getNumTabs(); ++t)
     {
         tabs.setCurrentTabIndex (t);
-        auto* page = tabs.getTabContentComponent (t);
-        ASSERT_NE (page, nullptr);
-        EXPECT_TRUE (page->isVisible());
-        expectRenders (*page, tabs.getTabNames()[t]);
+        auto* viewport = dynamic_cast<PageViewport*> (tabs.getTabContentComponent (t));
+        ASSERT_NE (viewport, nullptr);
+        EXPECT_TRUE (viewport->isVisible());
+        // At the opening size every page shows whole: nothing to scroll.
+        EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible() || viewport->getVerticalScrollBar().isVisible()) << tabs.getTabNames()[t];
+        expectRenders (viewport->getPage(), tabs.getTabNames()[t]);
     }
 
     tabs.setCurrentTabIndex (CorvaneEditor::patchEditorPageIndex);
@@ -68,5 +71,65 @@ TEST (PageRendering, EveryPageAndEditorPagePaintsAtTheOpeningSize)
                     << host->getTabNames()[t] << ": " << child->getBounds().toString() << " outside " << page->getLocalBounds().toString();
             }
         expectRenders (*page, host->getTabNames()[t]);
+    }
+}
+
+TEST (PageRendering, InTheSmallestWindowPagesKeepTheirSizeAndScroll)
+{
+    RecordingNotifier notifier;
+    ScriptedInteraction interaction;
+    MidiManager manager (std::make_unique<FakeMidiPorts> (juce::StringArray {}, juce::StringArray {}));
+    CorvaneEditor editor (manager, notifier, interaction);
+    editor.setSize (496, 640);
+    drainMessageQueue();
+
+    auto& tabs = editor.getTabHost();
+    for (int t = 0; t < tabs.getNumTabs(); ++t)
+    {
+        tabs.setCurrentTabIndex (t);
+        auto* viewport = dynamic_cast<PageViewport*> (tabs.getTabContentComponent (t));
+        ASSERT_NE (viewport, nullptr);
+        auto& page = viewport->getPage();
+        EXPECT_GE (page.getWidth(), viewport->getMinimumSize().x);
+        EXPECT_GE (page.getHeight(), viewport->getMinimumSize().y);
+        // Scroll bars where the window is short of the page's size, and only there.
+        EXPECT_TRUE (viewport->getHorizontalScrollBar().isVisible()) << tabs.getTabNames()[t];
+        EXPECT_EQ (viewport->getVerticalScrollBar().isVisible(), viewport->getHeight() - viewport->getScrollBarThickness() < viewport->getMinimumSize().y)
+            << tabs.getTabNames()[t];
+
+        // The page at its smallest still holds every control whole.
+        for (auto* child : page.getChildren())
+            if (child->isVisible())
+            {
+                EXPECT_TRUE (page.getLocalBounds().contains (child->getBounds())) << tabs.getTabNames()[t] << ": " << child->getBounds().toString();
+            }
+
+        // Scrolled to the far corner, the last controls come into view.
+        viewport->setViewPosition (page.getWidth(), page.getHeight());
+        EXPECT_EQ (viewport->getViewArea().getBottomRight(), page.getLocalBounds().getBottomRight());
+    }
+}
+
+TEST (PageRendering, PagesAtTheirMinimumSizeShowEveryControlWhole)
+{
+    // Each page at exactly its minimum size, as a small window shows it once scrolled.
+    RecordingNotifier notifier;
+    ScriptedInteraction interaction;
+    MidiManager manager (std::make_unique<FakeMidiPorts> (juce::StringArray {}, juce::StringArray {}));
+    CorvaneEditor editor (manager, notifier, interaction);
+    editor.setSize (1280, 900);
+    auto& tabs = editor.getTabHost();
+    for (int t = 0; t < tabs.getNumTabs(); ++t)
+    {
+        auto* viewport = dynamic_cast<PageViewport*> (tabs.getTabContentComponent (t));
+        ASSERT_NE (viewport, nullptr);
+        auto& page = viewport->getPage();
+        page.setSize (viewport->getMinimumSize().x, viewport->getMinimumSize().y);
+        for (auto* child : page.getChildren())
+            if (child->isVisible())
+            {
+                EXPECT_TRUE (page.getLocalBounds().contains (child->getBounds())) << tabs.getTabNames()[t] << ": " << child->getBounds().toString();
+            }
+        saveScreenshot (renderComponent (page), "minimum-" + fileNameOf (tabs.getTabNames()[t]));
     }
 }
