@@ -4,7 +4,6 @@ namespace lumo
 {
 WaveScope::WaveScope (WaveScopeSheet& s) : sheet (s)
 {
-    setImagePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     setInterceptsMouseClicks (false, false);
 }
 
@@ -29,15 +28,19 @@ void WaveScope::cutCell()
 
 void WaveScope::paint (juce::Graphics& g)
 {
+    // The cell's grey levels are the trace's coverage: white through that mask over black
+    // gives the sheet's own greys.
+    g.fillAll (juce::Colours::black);
     if (! isShowingWave())
     {
-        // The sheet's screen colour until the wave can be cut.
-        g.fillAll (juce::Colour (0xFF121212));
         if (wave >= 0)
             triggerAsyncUpdate();
         return;
     }
-    juce::ImageComponent::paint (g);
+    g.setColour (juce::Colours::white);
+    const auto& cell = getImage();
+    g.drawImageAt (cell, (getWidth() - cell.getWidth()) / 2, (getHeight() - cell.getHeight()) / 2, true);
+    paintedWave = wave;
 }
 
 void WaveScope::handleAsyncUpdate() { cutCell(); }

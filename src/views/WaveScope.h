@@ -28,6 +28,9 @@ public:
     /** Whether the picture of the chosen wave is showing (false while the sheet waits). */
     bool isShowingWave() const noexcept { return shownCell == wave && wave >= 0; }
 
+    /** The wave whose picture was painted last, or -1 while none has been. */
+    int getPaintedWave() const noexcept { return paintedWave; }
+
     void paint (juce::Graphics& g) override;
 
 private:
@@ -37,5 +40,6 @@ private:
     WaveScopeSheet& sheet;
     int wave = -1;
     int shownCell = -1;
+    int paintedWave = -1;
 };
 } // namespace lumo

@@ -1,5 +1,7 @@
 #include "views/WaveScopeSheet.h"
 
+#include "views/GreyPngDecoder.h"
+
 #include <WaveSheetData.h>
 
 namespace lumo
@@ -13,7 +15,7 @@ juce::Rectangle<int> WaveScopeSheet::cellArea (int globalWave) noexcept
 const juce::Image& WaveScopeSheet::picture()
 {
     if (! sheet.isValid())
-        sheet = juce::ImageCache::getFromMemory (WaveSheetData::WaveScopeSheet_png, WaveSheetData::WaveScopeSheet_pngSize);
+        sheet = decodeGreyPng (WaveSheetData::WaveScopeSheet_png, (std::size_t) WaveSheetData::WaveScopeSheet_pngSize);
     return sheet;
 }
 

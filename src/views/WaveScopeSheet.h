@@ -8,9 +8,10 @@ namespace lumo
     per global wave number (start of its wavetable plus its position). The cell of wave w has its
     top-left corner at ((w mod 64) x 48, (w div 64) x 48).
 
-    The picture is large once decoded (several megabytes), so it is decoded the first time a
-    cell is asked for, not before, and then held for as long as this object lives: JUCE's image
-    cache alone would drop it a few seconds after the last cell went away. */
+    The picture is large once decoded (9 MB: one grey byte per pixel), so it is decoded the
+    first time a cell is asked for, not before, and then held for as long as this object lives
+    (the page that owns it lives as long as the program). Cells are single-channel images: draw
+    them as masks, in the colour the trace should have, over the screen colour. */
 class WaveScopeSheet
 {
 public:
@@ -23,7 +24,7 @@ public:
         the nearest end, so no cut ever leaves the sheet. */
     static juce::Rectangle<int> cellArea (int globalWave) noexcept;
 
-    /** The picture of one wave: a view into the sheet (decoded now if it was not). */
+    /** The picture of one wave: a view into the sheet's pixels (decoded now if it was not). */
     juce::Image cell (int globalWave);
 
     /** The whole sheet (decoded now if it was not). */

@@ -399,8 +399,10 @@ TEST (OscillatorPage, NothingDecodesTheWaveSheetBeforeThePageShows)
     // On screen: the scopes paint, and the sheet is decoded just after.
     r.page.addToDesktop (0);
     r.page.setVisible (true);
-    EXPECT_TRUE (pumpUntil ([&] { return r.page.getScope (0).isShowingWave() && r.page.getScope (1).isShowingWave(); }));
+    EXPECT_EQ (r.page.getScope (0).getPaintedWave(), -1);
+    EXPECT_TRUE (pumpUntil ([&] { return r.page.getScope (0).getPaintedWave() >= 0 && r.page.getScope (1).getPaintedWave() >= 0; }));
     EXPECT_TRUE (r.page.getWaveSheet().isDecoded());
+    EXPECT_EQ (r.page.getScope (0).getPaintedWave(), startOf (60) + 4);
     EXPECT_EQ (r.page.getScope (0).getWave(), startOf (60) + 4);
     EXPECT_EQ (r.page.getScope (1).getWave(), startOf (tannernin));
     EXPECT_EQ (r.page.getScope (0).getImage().getBounds(), juce::Rectangle<int> (48, 48));

@@ -3,6 +3,7 @@
 // waves changing from one to the next.
 
 #include "catalogue/NameTables.h"
+#include "views/GreyPngDecoder.h"
 #include "views/WaveScopeSheet.h"
 
 #include <WaveSheetData.h>
@@ -142,8 +143,39 @@ TEST (WaveScopeSheet, CutsCellsOnlyWhenAskedAndKeepsTheSheet)
         for (int x = 0; x < 48; x += 5)
             EXPECT_EQ (cell.getPixelAt (x, y).getGreen(), greys.at (3024 + x, 3024 + y));
 
-    // Held, not left to the image cache: it stays decoded after the cache lets go.
+    // Held by the sheet itself (one byte per pixel), not left to an image cache that lets go
+    // of pictures nobody else holds.
     juce::ImageCache::releaseUnusedImages();
     EXPECT_TRUE (sheet.isDecoded());
     EXPECT_EQ (sheet.picture().getWidth(), WaveScopeSheet::sheetSize);
+    EXPECT_EQ (sheet.picture().getFormat(), juce::Image::SingleChannel);
+}
+
+TEST (GreyPngDecoder, RefusesWhatIsNotAWholePng)
+{
+    const auto* png = static_cast<const char*> (WaveSheetData::WaveScopeSheet_png);
+    const auto size = (std::size_t) WaveSheetData::WaveScopeSheet_pngSize;
+
+    // Cut short in the header, cut short in the pixels, and not a PNG at all.
+    EXPECT_FALSE (decodeGreyPng (png, 20).isValid());
+    EXPECT_FALSE (decodeGreyPng (png, size / 2).isValid());
+    std::vector<char> damaged (png, png + size);
+    for (std::size_t i = 100; i < damaged.size(); i += 997)
+        damaged[i] = (char) (damaged[i] ^ 0x5A);
+    EXPECT_FALSE (decodeGreyPng (damaged.data(), damaged.size()).isValid());
+    const char notPng[] = "GIF89a, or anything else that is not a PNG";
+    EXPECT_FALSE (decodeGreyPng (notPng, sizeof (notPng)).isValid());
+    EXPECT_FALSE (decodeGreyPng (nullptr, 0).isValid());
+
+    // A small colour PNG made by JUCE comes out grey, one byte per pixel.
+    juce::Image colour (juce::Image::RGB, 5, 3, true);
+    colour.setPixelAt (2, 1, juce::Colours::white);
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (colour, out));
+    const auto grey = decodeGreyPng (out.getData(), out.getDataSize());
+    ASSERT_TRUE (grey.isValid());
+    EXPECT_EQ (grey.getFormat(), juce::Image::SingleChannel);
+    EXPECT_EQ (grey.getBounds(), juce::Rectangle<int> (5, 3));
+    EXPECT_EQ (grey.getPixelAt (2, 1).getAlpha(), 255);
+    EXPECT_EQ (grey.getPixelAt (0, 0).getAlpha(), 0);
 }
