@@ -33,6 +33,9 @@ void WaveScope::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
     if (! isShowingWave())
     {
+        // An empty screen with its zero line, for the moment until the sheet is there.
+        g.setColour (juce::Colour (0xFF3E3E3E));
+        g.fillRect (0, getHeight() / 2, getWidth(), 1);
         if (wave >= 0)
             triggerAsyncUpdate();
         return;
