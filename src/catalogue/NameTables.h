@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/WavetableList.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -33,9 +35,6 @@ const juce::StringArray& CategoryNames();
 
 /** 72 names, for the oscillator wavetables (indices 28 and 44). */
 const juce::StringArray& WavetableNames();
-
-constexpr int numWavetables = 72;
-constexpr int numGlobalWaves = 4096;
 
 /** Number of waves in each wavetable. */
 const std::array<std::int32_t, numWavetables>& WavetableSize() noexcept;

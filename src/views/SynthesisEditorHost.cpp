@@ -3,12 +3,14 @@
 #include "views/EgEditorPage.h"
 #include "views/LfoEditorPage.h"
 #include "views/ModMatEditorPages.h"
+#include "views/OscillatorGroupEditorPage.h"
 
 namespace lumo
 {
 SynthesisEditorHost::SynthesisEditorHost (SoundStore& store) : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
     // The pages, in the order the user meets them on the synthesizer's panel.
+    addPage ("Oscillators", new OscillatorGroupEditorPage (store));
     addPage ("Envelopes", new EgEditorPage (store));
     addPage ("LFOs", new LfoEditorPage (store));
     addPage ("ModMat 1-3", new ModMat123EditorPage (store));
