@@ -33,5 +33,7 @@ private:
     juce::GroupComponent* group = nullptr;
     juce::ToggleButton* arpeggiatorSwitch = nullptr;
     juce::ToggleButton* clockSyncSwitch = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpeggiatorEditorPage)
 };
 } // namespace lumo

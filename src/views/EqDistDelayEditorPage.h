@@ -39,5 +39,7 @@ private:
     juce::GroupComponent* formantGroup = nullptr;
     juce::GroupComponent* distortionGroup = nullptr;
     juce::GroupComponent* delayGroup = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDistDelayEditorPage)
 };
 } // namespace lumo

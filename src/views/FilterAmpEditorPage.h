@@ -49,5 +49,7 @@ private:
     juce::GroupComponent* balanceGroup = nullptr;
     std::array<juce::Label*, 2> balanceEnds {};
     juce::GroupComponent* amplifierGroup = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterAmpEditorPage)
 };
 } // namespace lumo

@@ -21,5 +21,7 @@ private:
     juce::GroupComponent* phaserGroup = nullptr;
     juce::GroupComponent* modulatedDelayGroup = nullptr;
     juce::GroupComponent* reverbGroup = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhaserChorusReverbEditorPage)
 };
 } // namespace lumo

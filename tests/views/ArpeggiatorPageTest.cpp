@@ -1,10 +1,11 @@
 // The arpeggiator page: the switch and the key mode exclude each other, clock sync shows the
 // beat ratios, and out-of-range stored bytes show the defaults.
 
+#include "SynthesisPageTestSupport.h"
+
 #include "support/ScriptedInteraction.h"
 #include "views/ArpeggiatorEditorPage.h"
 #include "views/PatchEditorPage.h"
-#include "views/SynthesisPageTestSupport.h"
 
 using namespace lumo;
 using namespace lumo::test;
@@ -30,7 +31,7 @@ struct ArpeggiatorPage : ::testing::Test
 
 TEST_F (ArpeggiatorPage, EveryRadioButtonSendsItsOwnIndexAndValueAndLightsAlone)
 {
-    storeAndShow (rig, 17, 1); // the beats are only there while synced
+    reportFromSynth (rig.store, 17, 1); // the beats are only there while synced
     checkRadioButtons (rig,
                        page,
                        { { 12, 1, "Up" },       { 12, 2, "Down" },      { 12, 3, "Chord" },     { 12, 4, "Random" },
@@ -51,28 +52,28 @@ TEST_F (ArpeggiatorPage, SwitchingOnSetsPolyphonicKeyModeFirst)
     rig.store.setParameter (19, 1, true); // monophonic
     rig.clearSent();
 
-    click (page.getSwitch());
+    clickLikeAUser (page.getSwitch());
     EXPECT_TRUE (page.getSwitch().getToggleState());
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 19, 0 }, { 11, 1 } }));
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 19, 0 }, { 11, 1 } }));
     EXPECT_EQ (rig.store.getEditBuffer().bytes[19], 0);
     EXPECT_EQ (rig.store.getEditBuffer().bytes[11], 1);
 
     rig.clearSent();
-    click (page.getSwitch());
+    clickLikeAUser (page.getSwitch());
     EXPECT_FALSE (page.getSwitch().getToggleState());
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 11, 0 } }));
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 11, 0 } }));
 }
 
 TEST_F (ArpeggiatorPage, MonophonicKeyModeShowsTheSwitchOffAndSendsNothingFromHere)
 {
-    storeAndShow (rig, 11, 1);
+    reportFromSynth (rig.store, 11, 1);
     ASSERT_TRUE (page.getSwitch().getToggleState());
     rig.clearSent();
 
     // The key mode chosen elsewhere: its own frame is the only one that goes out.
     rig.store.setParameter (19, 1, false);
     EXPECT_FALSE (page.getSwitch().getToggleState());
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 19, 1 } }));
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 19, 1 } }));
     EXPECT_EQ (rig.store.getEditBuffer().bytes[11], 1) << "the arpeggiator byte is not touched";
 
     // Polyphonic key mode leaves the switch alone.
@@ -85,19 +86,19 @@ TEST_F (ArpeggiatorPage, ClockSyncShowsTheBeatRatios)
 {
     EXPECT_FALSE (beatsShown()) << "the init patch is not synced";
 
-    click (page.getClockSyncSwitch());
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 17, 1 } }));
+    clickLikeAUser (page.getClockSyncSwitch());
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 17, 1 } }));
     EXPECT_TRUE (beatsShown());
 
     rig.clearSent();
-    click (page.getClockSyncSwitch());
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 17, 0 } }));
+    clickLikeAUser (page.getClockSyncSwitch());
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 17, 0 } }));
     EXPECT_FALSE (beatsShown());
 
     // From the synthesizer: only 1 is synced; an out-of-range byte shows the default, off.
     for (const auto& [stored, synced] : { std::pair { 1, true }, std::pair { 0, false }, std::pair { 1, true }, std::pair { 2, false } })
     {
-        storeAndShow (rig, 17, stored);
+        reportFromSynth (rig.store, 17, stored);
         EXPECT_EQ (beatsShown(), synced) << stored;
         EXPECT_EQ (page.getClockSyncSwitch().getToggleState(), synced) << stored;
     }
@@ -112,23 +113,23 @@ TEST_F (ArpeggiatorPage, OutOfRangeStoredBytesShowTheDefaults)
     // Defaults: mode 0 (the button declared last), range 0, beat 2 (1/16).
     for (const auto& c : { Case { 12, 5, 0 }, Case { 12, 127, 0 }, Case { 13, 3, 0 }, Case { 18, 9, 2 }, Case { 18, 2, 2 } })
     {
-        storeAndShow (rig, c.index, c.stored);
+        reportFromSynth (rig.store, c.index, c.stored);
         EXPECT_EQ (litValues (page.getRadioGroup (c.index)), std::vector<int> { c.shown }) << c.index << " = " << c.stored;
     }
     EXPECT_TRUE (page.getRadioGroup (12).buttons.back()->getToggleState());
     EXPECT_EQ (page.getRadioGroup (18).buttonFor (2)->getButtonText(), "1/16");
 
-    storeAndShow (rig, 16, 120);
+    reportFromSynth (rig.store, 16, 120);
     EXPECT_EQ (page.getKnob (16).slider->getValue(), 32.0);
-    storeAndShow (rig, 11, 2);
+    reportFromSynth (rig.store, 11, 2);
     EXPECT_FALSE (page.getSwitch().getToggleState());
 }
 
 TEST_F (ArpeggiatorPage, RendersReadablyWithAndWithoutClockSync)
 {
-    storeAndShow (rig, 11, 1);
+    reportFromSynth (rig.store, 11, 1);
     renderAndCheck (page, "arpeggiator");
-    storeAndShow (rig, 17, 1);
+    reportFromSynth (rig.store, 17, 1);
     renderAndCheck (page, "arpeggiator-clock-sync");
 }
 
@@ -142,12 +143,12 @@ TEST (ArpeggiatorAndKeyMode, ExcludeEachOtherAcrossThePages)
 
     keyMode.setSelectedId (2, juce::sendNotificationSync); // monophonic
     rig.clearSent();
-    click (arpeggiator.getSwitch());
+    clickLikeAUser (arpeggiator.getSwitch());
     EXPECT_EQ (keyMode.getSelectedId(), 1) << "the patch page shows polyphonic play again";
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 19, 0 }, { 11, 1 } }));
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 19, 0 }, { 11, 1 } }));
 
     rig.clearSent();
     keyMode.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_FALSE (arpeggiator.getSwitch().getToggleState());
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 11, 0 }, { 19, 1 } })) << "all from the patch page";
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 11, 0 }, { 19, 1 } })) << "all from the patch page";
 }

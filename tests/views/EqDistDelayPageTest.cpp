@@ -1,8 +1,9 @@
 // The EQ, formant, distortion and delay page: EQ gains in quarter steps, radio groups, the delay
 // layout as the store drives it, and what out-of-range stored bytes show.
 
+#include "SynthesisPageTestSupport.h"
+
 #include "views/EqDistDelayEditorPage.h"
-#include "views/SynthesisPageTestSupport.h"
 
 using namespace lumo;
 using namespace lumo::test;
@@ -31,7 +32,7 @@ constexpr int eqGains[] = { 191, 194, 196 };
 
 TEST_F (EqDistDelayPage, EveryRadioButtonSendsItsOwnIndexAndValueAndLightsAlone)
 {
-    storeAndShow (rig, 165, 1); // the beats are only there while the delay follows MIDI clock
+    reportFromSynth (rig.store, 165, 1); // the beats are only there while the delay follows MIDI clock
     std::vector<RadioCase> cases { { 189, 0, "1kHz" },    { 189, 1, "2kHz" },       { 189, 2, "4kHz" },       { 189, 3, "8kHz" },
                                    { 160, 0, "Stereo" },  { 160, 1, "Ping Pong" },  { 165, 0, "Internal" },   { 165, 1, "MIDI Clock" },
                                    { 165, 2, "Mode 2" } };
@@ -40,7 +41,7 @@ TEST_F (EqDistDelayPage, EveryRadioButtonSendsItsOwnIndexAndValueAndLightsAlone)
         cases.push_back ({ 166, value, beats[value] });
     // After the sync mode buttons ran, the beats must be shown again for their own clicks.
     checkRadioButtons (rig, page, { cases.begin(), cases.begin() + 9 });
-    storeAndShow (rig, 165, 1);
+    reportFromSynth (rig.store, 165, 1);
     checkRadioButtons (rig, page, { cases.begin() + 9, cases.end() });
 }
 
@@ -69,7 +70,7 @@ TEST_F (EqDistDelayPage, EqGainsShowEveryByteInQuarterDecibelsAndSendItBack)
 
         for (int stored = 0; stored < 128; ++stored)
         {
-            storeAndShow (rig, index, stored);
+            reportFromSynth (rig.store, index, stored);
             ASSERT_EQ (slider.getValue(), (stored - 64) * 0.25) << "stored " << stored;
         }
 
@@ -81,11 +82,11 @@ TEST_F (EqDistDelayPage, EqGainsShowEveryByteInQuarterDecibelsAndSendItBack)
             slider.setValue ((stored - 64) * 0.25, juce::sendNotificationSync);
             expected.push_back ({ index, stored });
         }
-        EXPECT_EQ (sentParameterChanges (rig), expected);
+        EXPECT_EQ (takeSentChanges (rig), expected);
 
         rig.clearSent();
         slider.setValue (-2.5, juce::sendNotificationSync);
-        EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { index, 54 } }));
+        EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { index, 54 } }));
     }
 
     auto& slider = *page.getKnob (191).slider;
@@ -107,25 +108,25 @@ TEST_F (EqDistDelayPage, DelaySyncModeFromTheStorePlacesTheDelayAndItsBeats)
         EXPECT_EQ (beatsShown(), mode == 1);
         EXPECT_EQ (page.getDelayGroup().getBounds(), mode == 1 ? wide : narrow);
     }
-    EXPECT_EQ (sentParameterChanges (rig).size(), 6u) << "the layout itself sends nothing";
+    EXPECT_EQ (takeSentChanges (rig).size(), 6u) << "the layout itself sends nothing";
 }
 
 TEST_F (EqDistDelayPage, ClickingTheSyncModesChangesTheLayoutThroughTheStore)
 {
     auto& modes = page.getRadioGroup (165);
-    click (*modes.buttonFor (1));
+    clickLikeAUser (*modes.buttonFor (1));
     EXPECT_TRUE (beatsShown());
-    click (*modes.buttonFor (2));
+    clickLikeAUser (*modes.buttonFor (2));
     EXPECT_FALSE (beatsShown());
     EXPECT_EQ (page.getDelayGroup().getWidth(), 476);
 }
 
 TEST_F (EqDistDelayPage, StoredBeatAndCornerFrequencyLightTheirButtons)
 {
-    storeAndShow (rig, 166, 10);
+    reportFromSynth (rig.store, 166, 10);
     EXPECT_TRUE (page.getRadioGroup (166).buttonFor (10)->getToggleState());
     EXPECT_EQ (page.getRadioGroup (166).buttonFor (10)->getButtonText(), "1/4");
-    storeAndShow (rig, 189, 2);
+    reportFromSynth (rig.store, 189, 2);
     EXPECT_EQ (litValues (page.getRadioGroup (189)), std::vector<int> { 2 });
     EXPECT_EQ (page.getRadioGroup (189).buttonFor (2)->getButtonText(), "4kHz");
 }
@@ -139,7 +140,7 @@ TEST_F (EqDistDelayPage, OutOfRangeStoredBytesShowTheDefaults)
     // Defaults: corner frequency 2 (4kHz), delay mode 0, sync mode 0, beat 10 (1/4).
     for (const auto& c : { RadioCase { 189, 4, 2 }, RadioCase { 160, 2, 0 }, RadioCase { 165, 3, 0 }, RadioCase { 166, 14, 10 }, RadioCase { 166, 127, 10 } })
     {
-        storeAndShow (rig, c.index, c.stored);
+        reportFromSynth (rig.store, c.index, c.stored);
         EXPECT_EQ (litValues (page.getRadioGroup (c.index)), std::vector<int> { c.shown }) << c.index << " = " << c.stored;
     }
     EXPECT_FALSE (beatsShown()) << "sync mode 3 is not MIDI clock";
@@ -152,18 +153,18 @@ TEST_F (EqDistDelayPage, OutOfRangeStoredBytesShowTheDefaults)
     // The formant mix stops at 63 (default 0); the algorithm at 4 (default 0).
     for (const auto& c : { KnobCase { 197, 64, 0.0 }, KnobCase { 197, 127, 0.0 }, KnobCase { 187, 5, 0.0 } })
     {
-        storeAndShow (rig, c.index, c.stored);
+        reportFromSynth (rig.store, c.index, c.stored);
         EXPECT_EQ (page.getKnob (c.index).slider->getValue(), c.shown) << c.index << " = " << c.stored;
     }
-    storeAndShow (rig, 187, 4);
+    reportFromSynth (rig.store, 187, 4);
     EXPECT_EQ (page.getKnob (187).slider->getTextFromValue (4.0), "Gnasher");
 }
 
 TEST_F (EqDistDelayPage, RendersReadablyInBothLayouts)
 {
-    storeAndShow (rig, 187, 3); // the longest algorithm name
-    storeAndShow (rig, 165, 0);
+    reportFromSynth (rig.store, 187, 3); // the longest algorithm name
+    reportFromSynth (rig.store, 165, 0);
     renderAndCheck (page, "eq-dist-delay-internal-sync");
-    storeAndShow (rig, 165, 1);
+    reportFromSynth (rig.store, 165, 1);
     renderAndCheck (page, "eq-dist-delay-midi-clock");
 }

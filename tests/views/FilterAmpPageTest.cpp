@@ -1,8 +1,9 @@
 // The filters and amplifier page: filter types and limiter curve, the dual filter layout as the
 // store drives it, and what out-of-range stored bytes show.
 
+#include "SynthesisPageTestSupport.h"
+
 #include "views/FilterAmpEditorPage.h"
-#include "views/SynthesisPageTestSupport.h"
 
 using namespace lumo;
 using namespace lumo::test;
@@ -53,7 +54,7 @@ std::vector<RadioCase> filterTypeCases (int index)
 
 TEST_F (FilterAmpPage, EveryRadioButtonSendsItsOwnIndexAndValueAndLightsAlone)
 {
-    storeAndShow (rig, 51, 1); // filter 2's buttons are only there in dual filter mode
+    reportFromSynth (rig.store, 51, 1); // filter 2's buttons are only there in dual filter mode
     auto cases = filterTypeCases (50);
     for (const auto& c : filterTypeCases (65))
         cases.push_back (c);
@@ -85,7 +86,7 @@ TEST_F (FilterAmpPage, DualFilterModeFromTheStoreShowsFilter2AndTheBalance)
         EXPECT_TRUE (page.getRadioGroup (61).buttons.front()->isVisible());
     }
     // Only the voice mode's own frame went out: the layout sends nothing.
-    EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { 51, 1 }, { 51, 0 }, { 51, 1 }, { 51, 0 } }));
+    EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { 51, 1 }, { 51, 0 }, { 51, 1 }, { 51, 0 } }));
 }
 
 TEST (FilterAmpPageAttaching, ShowsTheLayoutOfTheStoredDualFilterMode)
@@ -100,7 +101,7 @@ TEST (FilterAmpPageAttaching, ShowsTheLayoutOfTheStoredDualFilterMode)
 
 TEST_F (FilterAmpPage, EveryKnobSendsItsOwnIndexOverItsWholeRange)
 {
-    storeAndShow (rig, 51, 1);
+    reportFromSynth (rig.store, 51, 1);
     const char* const captions[] = { "Cutoff\nFrequency", "Resonance", "LFO2 to\nFrequency", "LFO3 to\nFrequency",
                                      "EG1 to\nFrequency", "EG2 to\nFrequency", "Key Follow\nKey", "Key Follow\nAmount" };
     const int filter1[] = { 52, 53, 56, 57, 54, 55, 58, 59 };
@@ -120,9 +121,9 @@ TEST_F (FilterAmpPage, BipolarKnobsShowTheValueLess64)
 {
     for (const int index : { 62, 89 })
     {
-        storeAndShow (rig, index, 0);
+        reportFromSynth (rig.store, index, 0);
         EXPECT_EQ (page.getKnob (index).slider->getValue(), -64.0);
-        storeAndShow (rig, index, 127);
+        reportFromSynth (rig.store, index, 127);
         EXPECT_EQ (page.getKnob (index).slider->getValue(), 63.0);
     }
     EXPECT_EQ (page.getKnob (89).slider->getTextFromValue (-64.0), "-64");
@@ -130,17 +131,17 @@ TEST_F (FilterAmpPage, BipolarKnobsShowTheValueLess64)
 
 TEST_F (FilterAmpPage, FilterTypeValuesLightTheirPolesAndShape)
 {
-    storeAndShow (rig, 50, 3);
+    reportFromSynth (rig.store, 50, 3);
     EXPECT_EQ (page.getRadioGroup (50).buttonFor (3)->getButtonText(), "4 Pole BPF");
     EXPECT_TRUE (page.getRadioGroup (50).buttonFor (3)->getToggleState());
-    storeAndShow (rig, 50, 4);
+    reportFromSynth (rig.store, 50, 4);
     EXPECT_EQ (litValues (page.getRadioGroup (50)), std::vector<int> { 4 });
     EXPECT_EQ (page.getRadioGroup (50).buttonFor (4)->getButtonText(), "2 Pole HPF");
 }
 
 TEST_F (FilterAmpPage, OutOfRangeStoredBytesShowTheDefaults)
 {
-    storeAndShow (rig, 51, 1);
+    reportFromSynth (rig.store, 51, 1);
     struct Case
     {
         int index, stored, shown;
@@ -148,7 +149,7 @@ TEST_F (FilterAmpPage, OutOfRangeStoredBytesShowTheDefaults)
     // Defaults: both filter types 0 (2 pole low-pass), limiter curve 1 (medium).
     for (const auto& c : { Case { 50, 6, 0 }, Case { 65, 127, 0 }, Case { 61, 3, 1 } })
     {
-        storeAndShow (rig, c.index, c.stored);
+        reportFromSynth (rig.store, c.index, c.stored);
         EXPECT_EQ (litValues (page.getRadioGroup (c.index)), std::vector<int> { c.shown }) << c.index;
         EXPECT_EQ ((int) rig.store.getEditBuffer().bytes[(size_t) c.index], c.stored) << "the store keeps the byte";
     }
@@ -156,8 +157,8 @@ TEST_F (FilterAmpPage, OutOfRangeStoredBytesShowTheDefaults)
 
 TEST_F (FilterAmpPage, RendersReadablyInBothLayouts)
 {
-    storeAndShow (rig, 51, 0);
+    reportFromSynth (rig.store, 51, 0);
     renderAndCheck (page, "filters-amp-single-filter");
-    storeAndShow (rig, 51, 1);
+    reportFromSynth (rig.store, 51, 1);
     renderAndCheck (page, "filters-amp-dual-filter");
 }

@@ -1,8 +1,9 @@
 // The phaser, modulated delay and reverb page: knobs, the effect mode and what out-of-range
 // stored bytes show.
 
+#include "SynthesisPageTestSupport.h"
+
 #include "views/PhaserChorusReverbEditorPage.h"
-#include "views/SynthesisPageTestSupport.h"
 
 using namespace lumo;
 using namespace lumo::test;
@@ -35,9 +36,9 @@ TEST_F (PhaserChorusReverbPage, EveryKnobSendsItsOwnIndexOverItsWholeRange)
 
 TEST_F (PhaserChorusReverbPage, PhaserFeedbackIsBipolar)
 {
-    storeAndShow (rig, 153, 0);
+    reportFromSynth (rig.store, 153, 0);
     EXPECT_EQ (page.getKnob (153).slider->getValue(), -64.0);
-    storeAndShow (rig, 153, 64);
+    reportFromSynth (rig.store, 153, 64);
     EXPECT_EQ (page.getKnob (153).slider->getValue(), 0.0);
 }
 
@@ -45,7 +46,7 @@ TEST_F (PhaserChorusReverbPage, OutOfRangeStoredEffectModeShowsTheDefault)
 {
     for (const int stored : { 4, 5, 127 })
     {
-        storeAndShow (rig, 171, stored);
+        reportFromSynth (rig.store, 171, stored);
         EXPECT_EQ (litValues (page.getRadioGroup (171)), std::vector<int> { 2 }) << stored;
         EXPECT_EQ ((int) rig.store.getEditBuffer().bytes[171], stored);
     }

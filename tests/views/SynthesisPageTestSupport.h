@@ -1,33 +1,18 @@
 #pragma once
 
-#include "midi/SysexFrame.h"
-#include "store/StoreTestSupport.h"
-#include "support/MessagePump.h"
-#include "support/Snapshot.h"
+#include "PageDriving.h"
+
 #include "catalogue/ParameterCatalogue.h"
+#include "support/Snapshot.h"
 #include "views/ControlPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <utility>
 #include <vector>
 
 namespace lumo::test
 {
-using ParameterChange = std::pair<int, int>;
-
-/** The (index, value) of every ParameterChange the store sent, in order; other frames are
-    left out. */
-inline std::vector<ParameterChange> sentParameterChanges (const FakeStoreRig& rig)
-{
-    std::vector<ParameterChange> changes;
-    for (const auto& frame : rig.sentFrames())
-        if (frame.size() == (size_t) sysex::parameterChangeSize && frame[4] == sysex::command::parameterChange)
-            changes.emplace_back (((frame[6] & 0x01) << 7) | frame[7], frame[8]);
-    return changes;
-}
-
 /** The values whose buttons are lit. */
 inline std::vector<int> litValues (const RadioButtons& group)
 {
@@ -36,20 +21,6 @@ inline std::vector<int> litValues (const RadioButtons& group)
         if (group.buttons[i]->getToggleState())
             lit.push_back (group.values[i]);
     return lit;
-}
-
-/** Clicks a button the way the user does: the click is posted, then handled. */
-inline void click (juce::Button& button)
-{
-    button.triggerClick();
-    drainMessageQueue();
-}
-
-/** Puts one stored byte in front of the attached views, as a change from the synthesizer does. */
-inline void storeAndShow (FakeStoreRig& rig, int index, int value)
-{
-    rig.store.setParameter (index, (Byte) value, true);
-    rig.store.refreshViews();
 }
 
 /** One radio button: the parameter it sends, the value it stands for and its caption. Listed
@@ -82,8 +53,8 @@ void checkRadioButtons (FakeStoreRig& rig, Page& page, const std::vector<RadioCa
         EXPECT_EQ (button->getButtonText(), juce::String (c.caption));
 
         rig.clearSent();
-        click (*button);
-        EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { c.index, c.value } }));
+        clickLikeAUser (*button);
+        EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { c.index, c.value } }));
         EXPECT_EQ (litValues (group), std::vector<int> { c.value });
         EXPECT_EQ ((int) rig.store.getEditBuffer().bytes[(size_t) c.index], c.value);
 
@@ -120,7 +91,7 @@ void checkKnobs (FakeStoreRig& rig, Page& page, const std::vector<KnobCase>& cas
         knob.slider->setValue (knob.slider->getMaximum(), juce::sendNotificationSync);
         knob.slider->setValue (knob.slider->getMinimum(), juce::sendNotificationSync);
         const int maximum = ParameterMaxima()[(size_t) c.index];
-        EXPECT_EQ (sentParameterChanges (rig), (std::vector<ParameterChange> { { c.index, maximum }, { c.index, 0 } }));
+        EXPECT_EQ (takeSentChanges (rig), (std::vector<ParameterChange> { { c.index, maximum }, { c.index, 0 } }));
     }
     rig.clearSent();
 }
