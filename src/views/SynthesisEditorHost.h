@@ -8,7 +8,7 @@ namespace lumo
 {
 /** The page host inside the patch page that holds the synthesis editor pages, one tab each:
     "Oscillators", "Filters & Amp", "Envelopes", "LFOs", "ModMat 1-3", "ModMat 4-6",
-    "EQ, Dist & Delay", "Phaser, Chorus & Reverb", "Arpeggiator". The pages attach to the
+    "EQ, Dist & Delay", "Phaser, Chorus, Rev", "Arpeggiator". The pages attach to the
     sound store when built and leave it when the host deletes them. */
 class SynthesisEditorHost final : public juce::TabbedComponent
 {
