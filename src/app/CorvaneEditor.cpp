@@ -114,6 +114,7 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     addAndMakeVisible (deviceLabel);
 
     buildPartControls();
+    resized(); // the selectors' places depend on the width
 }
 
 void CorvaneEditor::buildPartControls()
@@ -188,11 +189,63 @@ void CorvaneEditor::buildPortSelector (juce::ComboBox& box, const juce::StringAr
 
 void CorvaneEditor::resized()
 {
-    // The local bounds less 4 on every side, less 42 more at the top for the selectors.
+    const int tabTop = layoutTopBar();
+
+    // The local bounds less 4 on every side, less the selectors' rows at the top.
     const int width = juce::jmax (0, getWidth() - 8);
-    const int height = juce::jmax (0, juce::jmax (0, getHeight() - 8) - 42);
+    const int height = juce::jmax (0, juce::jmax (0, getHeight() - 8) - (tabTop - 4));
     if (tabHost != nullptr)
-        tabHost->setBounds (4, 46, width, height);
+        tabHost->setBounds (4, tabTop, width, height);
+}
+
+int CorvaneEditor::layoutTopBar()
+{
+    // Wide enough: every selector at its place along the top, the page host below at y 46.
+    if (getWidth() >= fullTopBarWidth)
+    {
+        midiInputSelector.setBounds (274, 12, 240, 24);
+        midiOutputSelector.setBounds (634, 12, 240, 24);
+        thruInputSelector.setBounds (1024, 12, 240, 24);
+        deviceIdSelector.setBounds (634, 44, 120, 24);
+        partSelector.setBounds (844, 44, 100, 24);
+        parameterSyncToggle.setBounds (964, 44, 24, 24);
+        toggleLabel.setBounds (988, 44, 130, 24);
+        return 46;
+    }
+
+    // In a narrower window the selectors flow into as many rows as they need, so that each
+    // stays whole and reachable, and the page host starts below them.
+    struct Field
+    {
+        juce::Component* box;
+        juce::Label* leftLabel;
+        int width;
+    };
+    const Field fields[] = { { &midiInputSelector, &inputLabel, 240 },  { &midiOutputSelector, &outputLabel, 240 },
+                             { &thruInputSelector, &thruLabel, 240 },   { &deviceIdSelector, &deviceLabel, 120 },
+                             { &partSelector, &partLabel, 100 },        { &parameterSyncToggle, nullptr, 24 } };
+    constexpr int rowHeight = 32, gap = 12, logoRight = 110, margin = 4;
+    int x = logoRight, y = 12;
+    for (const auto& field : fields)
+    {
+        const int labelWidth = field.leftLabel != nullptr
+                                   ? field.leftLabel->getFont().getStringWidth (field.leftLabel->getText()) + 10
+                                   : 0;
+        const int trailing = field.box == &parameterSyncToggle ? toggleLabel.getFont().getStringWidth (toggleLabel.getText()) + 12 : 0;
+        const int rowStart = y < 44 ? logoRight : margin;
+        int width = field.width;
+        if (x > rowStart && x + labelWidth + width + trailing > getWidth() - margin)
+        {
+            y += rowHeight;
+            x = y < 44 ? logoRight : margin;
+        }
+        width = juce::jmax (juce::jmin (60, width), juce::jmin (width, getWidth() - margin - x - labelWidth - trailing));
+        field.box->setBounds (x + labelWidth, y, width, 24);
+        if (trailing > 0)
+            toggleLabel.setBounds (x + labelWidth + width, y, trailing, 24);
+        x += labelWidth + width + trailing + gap;
+    }
+    return juce::jmax (46, y + rowHeight + 2);
 }
 
 void CorvaneEditor::paint (juce::Graphics& g)

@@ -28,6 +28,8 @@ class CorvaneEditor final : public juce::Component,
 {
 public:
     static constexpr int numParts = 8;
+    /** The width from which the selectors stand in their one row of places along the top. */
+    static constexpr int fullTopBarWidth = 1272;
 
     /** The page host's pages, in tab order. */
     enum PageIndex
@@ -59,6 +61,9 @@ public:
     MultiEditorPage& getMultiEditorPage();
     FirmwareUpdatePage& getFirmwarePage();
     juce::Label& getThruLabel() noexcept { return thruLabel; }
+    juce::Label& getInputLabel() noexcept { return inputLabel; }
+    juce::Label& getOutputLabel() noexcept { return outputLabel; }
+    juce::Label& getDeviceLabel() noexcept { return deviceLabel; }
     juce::Label& getPartLabel() noexcept { return partLabel; }
     juce::Label& getToggleLabel() noexcept { return toggleLabel; }
     juce::ComboBox& getMidiInputSelector() noexcept { return midiInputSelector; }
@@ -73,6 +78,8 @@ public:
 private:
     void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
     void buildPartControls();
+    /** Places the selectors for the current width; returns where the page host starts. */
+    int layoutTopBar();
     /** Adds a page to the page host, in a viewport that scrolls when the window is smaller than
         the page needs; returns the page. */
     template <typename Page>

@@ -226,17 +226,46 @@ TEST (MainComponent, LayoutOfTheSelectorsAndThePageHost)
 {
     EditorFixture f ({}, {});
     EXPECT_EQ (f.editor->getBounds(), juce::Rectangle<int> (0, 0, 1024, 600));
-    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 1016, 550));
+
+    // Wide enough for the selectors' row: each at its place, the page host at y 46.
+    f.editor->setSize (1280, 900);
+    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 1272, 850));
     EXPECT_EQ (f.editor->getMidiInputSelector().getBounds(), juce::Rectangle<int> (274, 12, 240, 24));
     EXPECT_EQ (f.editor->getMidiOutputSelector().getBounds(), juce::Rectangle<int> (634, 12, 240, 24));
     EXPECT_EQ (f.editor->getDeviceIdSelector().getBounds(), juce::Rectangle<int> (634, 44, 120, 24));
+    EXPECT_EQ (f.editor->getThruInputSelector().getBounds(), juce::Rectangle<int> (1024, 12, 240, 24));
     EXPECT_EQ (f.editor->getMidiInputSelector().getTooltip(),
                "MIDI Device used for MIDI Input from Lumo.\nRequired if you want to retrieve Banks from synth.");
 
-    f.editor->setSize (1024, 640);
-    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 1016, 590));
     f.editor->setSize (4, 4);
-    EXPECT_EQ (f.editor->getTabHost().getBounds(), juce::Rectangle<int> (4, 46, 0, 0));
+    EXPECT_EQ (f.editor->getTabHost().getWidth(), 0);
+    EXPECT_EQ (f.editor->getTabHost().getHeight(), 0);
+}
+
+TEST (MainComponent, InNarrowWindowsTheSelectorsFlowIntoRowsAboveThePages)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    for (int width : { 496, 700, 1024, 1271 })
+    {
+        f.editor->setSize (width, 640);
+        auto& tabs = f.editor->getTabHost();
+        std::vector<juce::Component*> bar { &f.editor->getMidiInputSelector(), &f.editor->getMidiOutputSelector(),
+                                            &f.editor->getThruInputSelector(),  &f.editor->getDeviceIdSelector(),
+                                            &f.editor->getPartSelector(),       &f.editor->getParameterSyncToggle(),
+                                            &f.editor->getInputLabel(),         &f.editor->getOutputLabel(),
+                                            &f.editor->getThruLabel(),          &f.editor->getDeviceLabel(),
+                                            &f.editor->getPartLabel(),          &f.editor->getToggleLabel() };
+        for (size_t i = 0; i < bar.size(); ++i)
+        {
+            // Whole, inside the window, above the page host, and clear of each other.
+            EXPECT_TRUE (f.editor->getLocalBounds().contains (bar[i]->getBounds())) << width << ": " << i << " " << bar[i]->getBounds().toString();
+            EXPECT_LE (bar[i]->getBottom(), tabs.getY()) << width << ": " << i;
+            for (size_t j = i + 1; j < bar.size(); ++j)
+                EXPECT_FALSE (bar[i]->getBounds().intersects (bar[j]->getBounds())) << width << ": " << i << " and " << j;
+        }
+        EXPECT_GE (f.editor->getMidiInputSelector().getWidth(), 60);
+        EXPECT_EQ (tabs.getBottom(), 640 - 4);
+    }
 }
 
 TEST (MainComponent, ParameterSyncToggleSendsGlobalParameterChange)
