@@ -10,6 +10,8 @@
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
+#include "support/Snapshot.h"
+#include "views/PatchEditorPage.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,48 @@ TEST (SimulatorEndToEnd, SystemInformationAndABankFetchOverTheVirtualPorts)
     EXPECT_EQ (p.editor.getMultiStore().multiName (30), "Sim E030");
     EXPECT_EQ (p.editor.getMultiEditorPage().getList().cellText (30, MultiBankList::nameColumn), "Sim E030");
 
+    EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
+    EXPECT_TRUE (p.notifier.reports.empty());
+}
+
+TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
+{
+    // A user without hardware: chooses the simulator, fetches two banks through the patch page's
+    // buttons, picks a patch for editing, and renames it.
+    SimulatedProgram p;
+    p.editor.setSize (1280, 900);
+    chooseByName (p.editor.getMidiInputSelector(), VirtualMidiPorts::portName);
+    chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+    auto& page = p.editor.getPatchEditorPage();
+
+    page.getTargetBankSelector().setSelectedId (3, juce::sendNotificationSync); // bank C
+    page.getBankControls (0).get.triggerClick();
+    drainMessageQueue();
+    ASSERT_TRUE (p.interaction.answer (true));
+    page.getTargetBankSelector().setSelectedId (13, juce::sendNotificationSync); // bank M
+    page.getBankControls (1).get.triggerClick();
+    drainMessageQueue();
+    ASSERT_TRUE (p.interaction.answer (true));
+    p.settle();
+    EXPECT_EQ (p.editor.getSoundStore().patchName (0, 5).trimEnd(), "Sim C005");
+    EXPECT_EQ (p.editor.getSoundStore().patchName (1, 5).trimEnd(), "Sim M005");
+
+    page.getList (0).selectRow (5);
+    page.getList (0).returnKeyPressed (5);
+    p.settle();
+    EXPECT_EQ (page.getNameEditor().getText(), "Sim C005");
+    EXPECT_EQ (p.simulator.getEditBuffer(), SimulatedLumo::initialPatch (2, 5));
+
+    page.getNameEditor().setText ("Glass Bells", juce::dontSendNotification);
+    page.commitNameEdit();
+    p.settle();
+    const auto edit = p.simulator.getEditBuffer();
+    EXPECT_EQ (juce::String::createStringFromData (edit.data() + 202, 22).trimEnd(), "Glass Bells");
+    EXPECT_TRUE (page.getCommitButton().isEnabled());
+
+    const auto image = renderComponent (p.editor);
+    EXPECT_TRUE (showsMoreThanOneColour (image));
+    saveScreenshot (image, "program-patch-editor");
     EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
     EXPECT_TRUE (p.notifier.reports.empty());
 }
