@@ -1,29 +1,20 @@
 #include "views/MultiBankList.h"
 
+#include "views/BankTable.h"
+
 namespace lumo
 {
 namespace
 {
     constexpr int border = 8;
-    constexpr int rowHeight = 20;
     constexpr int headerHeight = 24;
-    constexpr int numberColumnWidth = 40;
-    constexpr int nameColumnWidth = 180;
-    constexpr int dropBarHeight = 2;
-    // Odd rows are tinted slightly toward the text colour, so that a long list reads as rows.
-    constexpr float oddRowTint = 0.03f;
 } // namespace
 
 MultiBankList::MultiBankList (MultiStore& s, UserInteraction& i) : store (s), interaction (i)
 {
     table.setModel (this);
-    table.setMultipleSelectionEnabled (false);
-    table.setRowHeight (rowHeight);
+    banktable::setUp (table, "Part 0 Patch Name", 40, 180);
     table.setHeaderHeight (headerHeight);
-    auto& header = table.getHeader();
-    header.addColumn ("No.", numberColumn, numberColumnWidth, 30, 60, juce::TableHeaderComponent::notSortable);
-    header.addColumn ("Part 0 Patch Name", nameColumn, nameColumnWidth, 80, 400, juce::TableHeaderComponent::notSortable);
-    header.setStretchToFitActive (true);
     addAndMakeVisible (table);
 }
 
@@ -79,30 +70,15 @@ juce::String MultiBankList::cellText (int row, int column) const
 
 void MultiBankList::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
 {
-    const auto background = table.findColour (juce::ListBox::backgroundColourId);
-    const auto text = table.findColour (juce::ListBox::textColourId);
-
-    if (selected)
-        g.fillAll (juce::Colour (selectedRowColour));
-    else if (row % 2 == 1)
-        g.fillAll (background.interpolatedWith (text, oddRowTint));
-
     // Where a dragged multi lands: a bar at the row's top for a move, the whole row for a copy.
-    if (dragActive && row == dropRow)
-    {
-        g.setColour (juce::Colour (dropMarkerColour));
-        g.fillRect (0, 0, width, interaction.isCtrlDown() ? height : dropBarHeight);
-    }
+    using banktable::DropMark;
+    const auto mark = dragActive && row == dropRow ? (interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar) : DropMark::none;
+    banktable::paintRowBackground (g, table, row, width, height, selected, mark);
 }
 
 void MultiBankList::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
 {
-    g.setColour (table.findColour (juce::ListBox::textColourId));
-    g.setFont (cellFont);
-    g.drawText (cellText (row, column), 2, 0, width - 4, height, juce::Justification::centredLeft, true);
-
-    g.setColour (table.findColour (juce::ListBox::backgroundColourId));
-    g.fillRect (width - 1, 0, 1, height);
+    banktable::paintCell (g, table, cellFont, cellText (row, column), width, height);
 }
 
 // Dragging rows ----------------------------------------------------------------------------------
@@ -114,11 +90,7 @@ juce::var MultiBankList::getDragSourceDescription (const juce::SparseSet<int>& s
 
 int MultiBankList::rowAt (juce::Point<int> positionInList) const
 {
-    const auto inTable = positionInList - table.getPosition();
-    // The table counts a point over its header as the row hidden behind the header.
-    if (inTable.y < table.getHeaderHeight())
-        return -1;
-    return table.getRowContainingPosition (inTable.x, inTable.y);
+    return banktable::rowAt (table, positionInList - table.getPosition());
 }
 
 bool MultiBankList::isInterestedInDragSource (const SourceDetails& details)

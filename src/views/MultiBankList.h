@@ -20,8 +20,6 @@ public:
     static constexpr int numRows = MultiStore::numMultis;
     static constexpr int numberColumn = 1;
     static constexpr int nameColumn = 2;
-    static constexpr juce::uint32 selectedRowColour = 0xFF4682B4;
-    static constexpr juce::uint32 dropMarkerColour = 0xFFFF0000;
 
     MultiBankList (MultiStore& store, UserInteraction& interaction);
     ~MultiBankList() override;

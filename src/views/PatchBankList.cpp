@@ -1,27 +1,19 @@
 #include "views/PatchBankList.h"
 
+#include "views/BankTable.h"
+
 namespace lumo
 {
 namespace
 {
     constexpr int border = 8;
-    constexpr int numberColumnWidth = 36;
-    constexpr int nameColumnWidth = 166;
-    constexpr int dropBarHeight = 2;
-    // Odd rows are tinted slightly toward the text colour, so that long lists read as rows.
-    constexpr float oddRowTint = 0.03f;
 } // namespace
 
 PatchBankList::PatchBankList (int b, PatchBankListOwner& p, SoundStore& s, UserInteraction& i)
     : bank (b), page (p), store (s), interaction (i)
 {
     table.setModel (this);
-    table.setMultipleSelectionEnabled (false);
-    table.setRowHeight (20);
-    auto& header = table.getHeader();
-    header.addColumn ("No.", numberColumn, numberColumnWidth, 30, 60, juce::TableHeaderComponent::notSortable);
-    header.addColumn ("Patch Name", nameColumn, nameColumnWidth, 80, 400, juce::TableHeaderComponent::notSortable);
-    header.setStretchToFitActive (true);
+    banktable::setUp (table, "Patch Name", 36, 166);
     addAndMakeVisible (table);
 }
 
@@ -84,30 +76,18 @@ void PatchBankList::returnKeyPressed (int lastRowSelected) { chooseRowForEditing
 
 void PatchBankList::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
 {
-    const auto background = table.findColour (juce::ListBox::backgroundColourId);
-    const auto text = table.findColour (juce::ListBox::textColourId);
-
-    if (selected)
-        g.fillAll (juce::Colour (selectedRowColour));
-    else if (row % 2 == 1)
-        g.fillAll (background.interpolatedWith (text, oddRowTint));
-
-    g.setColour (juce::Colour (dropMarkerColour));
+    using banktable::DropMark;
+    auto mark = DropMark::none;
     if (itemDragActive && row == itemDropRow)
-        g.fillRect (0, 0, width, interaction.isCtrlDown() ? height : dropBarHeight);
+        mark = interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar;
     if (fileDragActive && row == fileDropRow)
-        g.fillRect (0, 0, width, height);
+        mark = DropMark::wholeRow;
+    banktable::paintRowBackground (g, table, row, width, height, selected, mark);
 }
 
 void PatchBankList::paintCell (juce::Graphics& g, int row, int column, int width, int height, bool)
 {
-    g.setColour (table.findColour (juce::ListBox::textColourId));
-    g.setFont (cellFont);
-    const auto text = column == numberColumn ? juce::String (row) : store.patchName (bank, row);
-    g.drawText (text, 2, 0, width - 4, height, juce::Justification::centredLeft, true);
-
-    g.setColour (table.findColour (juce::ListBox::backgroundColourId));
-    g.fillRect (width - 1, 0, 1, height);
+    banktable::paintCell (g, table, cellFont, column == numberColumn ? juce::String (row) : store.patchName (bank, row), width, height);
 }
 
 // Dragging rows ------------------------------------------------------------------------------------
@@ -119,8 +99,7 @@ juce::var PatchBankList::getDragSourceDescription (const juce::SparseSet<int>& s
 
 int PatchBankList::rowAt (juce::Point<int> positionInList) const
 {
-    const auto inTable = positionInList - table.getPosition();
-    return table.getRowContainingPosition (inTable.x, inTable.y);
+    return banktable::rowAt (table, positionInList - table.getPosition());
 }
 
 void PatchBankList::itemDragEnter (const SourceDetails& details)

@@ -33,8 +33,6 @@ public:
     static constexpr int numRows = SoundStore::numSlots;
     static constexpr int numberColumn = 1;
     static constexpr int nameColumn = 2;
-    static constexpr juce::uint32 selectedRowColour = 0xFF4682B4;
-    static constexpr juce::uint32 dropMarkerColour = 0xFFFF0000;
 
     PatchBankList (int bank, PatchBankListOwner& page, SoundStore& store, UserInteraction& interaction);
     ~PatchBankList() override;

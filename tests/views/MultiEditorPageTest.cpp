@@ -6,6 +6,7 @@
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
 #include "support/Snapshot.h"
+#include "views/BankTable.h"
 #include "views/MultiEditorPage.h"
 
 #include <gtest/gtest.h>
@@ -354,8 +355,8 @@ TEST (MultiEditorPage, DraggingRowThreeOntoRowSevenMovesItOrWithCtrlCopiesIt)
 
         // The red mark: a bar at the row's top for a move, the whole row for a copy.
         const auto image = renderComponent (list);
-        EXPECT_EQ (image.getPixelAt (target.getX() + 4, target.getY()), juce::Colour (MultiBankList::dropMarkerColour));
-        EXPECT_EQ (image.getPixelAt (target.getRight() - 4, target.getCentreY()) == juce::Colour (MultiBankList::dropMarkerColour), c.ctrl);
+        EXPECT_EQ (image.getPixelAt (target.getX() + 4, target.getY()), juce::Colour (banktable::dropMarkerColour));
+        EXPECT_EQ (image.getPixelAt (target.getRight() - 4, target.getCentreY()) == juce::Colour (banktable::dropMarkerColour), c.ctrl);
 
         r.clearReceived();
         list.itemDropped (drag);
