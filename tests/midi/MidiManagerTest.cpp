@@ -294,7 +294,7 @@ TEST (MidiManager, NoSendSlipsBetweenTheMessagesOfATransfer)
 
     const Byte first[] = { 0xF0, 0x7D, 0x22, 0x11, 0x15, 0x00, 0x01, 0xF7 };
     const Byte second[] = { 0xF0, 0x7D, 0x22, 0x11, 0x17, 0x00, 0x02, 0xF7 };
-    for (int round = 0; round < 3000; ++round)
+    for (int round = 0; round < 20000; ++round)
     {
         f.manager->beginTransfer();
         f.manager->sendTransferMessage (juce::MidiMessage (first, (int) sizeof (first)));
@@ -314,5 +314,5 @@ TEST (MidiManager, NoSendSlipsBetweenTheMessagesOfATransfer)
             ASSERT_TRUE (sent[i + 1].isSysEx() && sent[i + 1].getRawData()[4] == 0x17) << "a note inside transfer " << pairs;
             ++pairs;
         }
-    EXPECT_EQ (pairs, 3000);
+    EXPECT_EQ (pairs, 20000);
 }
