@@ -34,15 +34,23 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // A fresh synthesizer for every input, so that no firmware state carries over and every
-    // input behaves the same when it is run again.
-    SimulatedLumo simulator;
-    simulator.setEmitter ([] (const juce::MidiMessage& m) {
-        auto* raw = m.getRawData();
-        auto n = (std::size_t) m.getRawDataSize();
-        if (! sysex::isWellFormedSysex (raw, n) || ! sysex::hasLumoHeader (raw, n))
-            badReplies.fetch_add (1);
-    });
+    // One synthesizer for the whole run, as in the program; what it stored from earlier
+    // inputs only changes the content of its replies. Kept until the process ends: its thread
+    // must not be stopped from a static destructor, after JUCE's own statics are gone.
+    static auto& simulator = [] () -> SimulatedLumo& {
+        auto* s = new SimulatedLumo();
+        s->setEmitter ([] (const juce::MidiMessage& m) {
+            auto* raw = m.getRawData();
+            auto n = (std::size_t) m.getRawDataSize();
+            if (! sysex::isWellFormedSysex (raw, n) || ! sysex::hasLumoHeader (raw, n))
+                badReplies.fetch_add (1);
+        });
+        return *s;
+    }();
+
+    // The slots that dumps in this input address: the ones whose content can have changed.
+    std::vector<std::pair<int, int>> patchSlots;
+    std::vector<int> multiSlots;
 
     size_t start = 0;
     while (start < size)
@@ -53,26 +61,37 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         // Each message gets a buffer of exactly its size, so any over-read is caught.
         std::vector<Byte> message (data + start, data + end);
+        if (message.size() >= 8 && message[6] < SimulatedLumo::numBanks && message[7] < SimulatedLumo::numPrograms)
+        {
+            if (message[4] == sysex::command::patchDump)
+                patchSlots.emplace_back (message[6], message[7]);
+            if (message[4] == sysex::command::multiDump)
+                multiSlots.push_back (message[7]);
+        }
         simulator.receive (juce::MidiMessage (message.data(), (int) message.size()));
         start = end;
     }
 
+    // Whatever update the input began ends here, so that every input starts outside one.
+    const Byte firmwareEnd[] = { 0xF0, 0x7D, 0x22, 0x11, 0x16, 0x00, 0x00, 0x00, 0xF7 };
+    simulator.receive (juce::MidiMessage (firmwareEnd, (int) sizeof (firmwareEnd)));
+    LUMO_FUZZ_CHECK (! simulator.isInFirmwareUpdate());
+
     LUMO_FUZZ_CHECK (simulator.waitUntilIdle (10000));
-    simulator.setEmitter (nullptr);
     LUMO_FUZZ_CHECK (badReplies.load() == 0);
 
     const SimulatedLumo::Options bounds;
     LUMO_FUZZ_CHECK (simulator.getReceivedFrames().size() <= bounds.keptFrames);
-    LUMO_FUZZ_CHECK ((std::size_t) simulator.getMalformedLog().size() <= bounds.keptProblems);
-    LUMO_FUZZ_CHECK (simulator.getMalformedLog().size() <= simulator.getMalformedCount());
+    const auto log = simulator.getMalformedLog();
+    LUMO_FUZZ_CHECK ((std::size_t) log.size() <= bounds.keptProblems);
+    LUMO_FUZZ_CHECK (log.size() <= simulator.getMalformedCount());
 
-    for (int bank = 0; bank < SimulatedLumo::numRamBanks; ++bank)
-        for (int program = 0; program < SimulatedLumo::numPrograms; ++program)
-        {
-            auto patch = simulator.getPatch (bank, program);
-            LUMO_FUZZ_CHECK (patch.size() == (std::size_t) sysex::patchSize && isSevenBit (patch));
-        }
-    for (int number = 0; number < SimulatedLumo::numMultis; ++number)
+    for (auto [bank, program] : patchSlots)
+    {
+        auto patch = simulator.getPatch (bank, program);
+        LUMO_FUZZ_CHECK (patch.size() == (std::size_t) sysex::patchSize && isSevenBit (patch));
+    }
+    for (auto number : multiSlots)
     {
         auto multi = simulator.getMulti (number);
         LUMO_FUZZ_CHECK (multi.size() == (std::size_t) sysex::multiSize && isSevenBit (multi));

@@ -2,6 +2,8 @@
 
 #include "midi/SysexFrame.h"
 
+#include <algorithm>
+
 namespace lumo
 {
 namespace
@@ -63,9 +65,11 @@ Bytes SimulatedLumo::initialPatch (int bank, int program)
         patch[(size_t) i] = static_cast<Byte> ((bank * 31 + program * 7 + i * 3) % 128);
     patch[200] = static_cast<Byte> (program % 20);
     patch[201] = 0;
-    auto name = initialPatchName (bank, program).paddedRight (' ', sysex::multiNameSize);
-    for (int i = 0; i < sysex::multiNameSize; ++i)
-        patch[(size_t) (202 + i)] = static_cast<Byte> (name[i]);
+    // The name of initialPatchName, "Sim A000", padded with spaces; built byte by byte, as
+    // this runs for every one of the 3,328 patches whenever a simulator is made.
+    const char name[] = { 'S', 'i', 'm', ' ', (char) ('A' + bank), (char) ('0' + program / 100), (char) ('0' + program / 10 % 10), (char) ('0' + program % 10) };
+    std::fill (patch.begin() + 202, patch.begin() + 202 + sysex::multiNameSize, (Byte) ' ');
+    std::copy (name, name + sizeof (name), patch.begin() + 202);
     return patch;
 }
 
