@@ -1,7 +1,9 @@
 // Dispatch of a burst of 128 PatchReply frames from the simulated synthesizer's thread to the
-// receiver on the message thread: messages per second and the median latency per frame.
+// receiver on the message thread: messages per second and the median latency per frame, through
+// the ports the running program offers (the system's and the virtual pair).
 
 #include "BenchMain.h"
+#include "app/CorvaneEditorApplication.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
 #include "midi/SimulatedLumo.h"
@@ -23,18 +25,18 @@ double nowUs() { return juce::Time::getMillisecondCounterHiRes() * 1000.0; }
 class TimedPorts final : public MidiPortSystem, private MidiInputHandler
 {
 public:
-    explicit TimedPorts (SimulatedLumo& sim) : inner (sim) {}
+    explicit TimedPorts (SimulatedLumo& sim) : inner (makeApplicationPorts (sim)) {}
 
-    juce::StringArray getInputNames() override { return inner.getInputNames(); }
-    juce::StringArray getOutputNames() override { return inner.getOutputNames(); }
+    juce::StringArray getInputNames() override { return inner->getInputNames(); }
+    juce::StringArray getOutputNames() override { return inner->getOutputNames(); }
     void attachInput (int position, MidiInputHandler& h) override
     {
         target = &h;
-        inner.attachInput (position, *this);
+        inner->attachInput (position, *this);
     }
-    void detachInput (int position, MidiInputHandler&) override { inner.detachInput (position, *this); }
-    void detachAll (MidiInputHandler&) override { inner.detachAll (*this); }
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return inner.openOutput (position); }
+    void detachInput (int position, MidiInputHandler&) override { inner->detachInput (position, *this); }
+    void detachAll (MidiInputHandler&) override { inner->detachAll (*this); }
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return inner->openOutput (position); }
 
     std::mutex lock;
     std::vector<double> leftPort;
@@ -49,7 +51,7 @@ private:
         target->handleIncomingMidiMessage (source, m);
     }
 
-    VirtualMidiPorts inner;
+    std::unique_ptr<MidiPortSystem> inner;
     MidiInputHandler* target = nullptr;
 };
 
@@ -76,8 +78,9 @@ void BM_PatchReplyBurst (benchmark::State& state)
     MidiManager manager (std::move (ports));
     CountingReceiver receiver;
     manager.setSoundStore (&receiver);
-    manager.selectMainInput (1);
-    manager.openOutput (0);
+    // The virtual pair follows the system's ports in the selectors.
+    manager.selectMainInput (manager.getPorts().getInputNames().indexOf (VirtualMidiPorts::portName) + 1);
+    manager.openOutput (manager.getPorts().getOutputNames().indexOf (VirtualMidiPorts::portName));
     MessageCatalogue catalogue (manager, receiver.context);
 
     std::vector<double> latencies;

@@ -1,7 +1,9 @@
 // Latency from a message emitted on the virtual port's thread to its dispatch on the message
-// thread, and the rate at which a burst gets through.
+// thread, and the rate at which a burst gets through, through the ports the running program
+// offers (the system's and the virtual pair).
 
 #include "BenchMain.h"
+#include "app/CorvaneEditorApplication.h"
 #include "midi/MidiManager.h"
 #include "midi/SysexFrame.h"
 #include "midi/VirtualMidiPorts.h"
@@ -55,11 +57,12 @@ juce::MidiMessage numbered (int i)
 
 struct Setup
 {
-    Setup() : manager (std::make_unique<VirtualMidiPorts> (peer))
+    Setup() : manager (makeApplicationPorts (peer))
     {
         manager.setSoundStore (&patches);
         manager.setFirmwarePage (&recorder);
-        manager.selectMainInput (1);
+        // The virtual input follows the system's inputs in the selector.
+        manager.selectMainInput (manager.getPorts().getInputNames().indexOf (VirtualMidiPorts::portName) + 1);
     }
 
     BenchPeer peer;

@@ -114,6 +114,38 @@ void firmwareFiles (const CorpusWriter& out)
     out.write ("FirmwareFileFuzzer", "end-in-middle.syx", join ({ start, end, block, end }));
 }
 
+void simulatorInput (const CorpusWriter& out)
+{
+    auto patch = SimulatedLumo::initialPatch (4, 1);
+    auto multi = SimulatedLumo::initialMulti (6);
+    out.write ("SimulatedLumoFuzzer", "requests.syx",
+               join ({ sysex::patchRequest (17, 3, 9), sysex::patchRequest (17, 0x7F, 0x7F), sysex::multiRequest (17, 30),
+                       sysex::multiNameRequest (17, 4, 30), sysex::systemInfoRequest (17), sysex::serialNumberRequest (17) }));
+    out.write ("SimulatedLumoFuzzer", "dumps.syx",
+               join ({ sysex::patchDump (17, 2, 5, patch.data()), sysex::patchDump (17, 0x7F, 0, patch.data()),
+                       sysex::multiDump (17, 0, 8, multi.data()), sysex::multiDump (17, 0x7F, 0, multi.data()) }));
+    out.write ("SimulatedLumoFuzzer", "parameters.syx",
+               join ({ sysex::parameterChange (17, 0, 200, 3), sysex::multiParameterChange (17, 7, 15, 0x44),
+                       sysex::globalParameterChange (17, true), Bytes { 0x90, 60, 100 } }));
+    out.write ("SimulatedLumoFuzzer", "short-frames.syx",
+               join ({ Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x34, 0x00, 0xF7 }, Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x20, 0xF7 } }));
+
+    // An update as files carry it: the blocks hold arbitrary 7-bit bytes after their command.
+    juce::Random random (17);
+    Bytes update { 0xF0, 0x7D, 0x22, 0x11, 0x15, 0x00, 0x31, 0x0C, 0x55, 0x02, 0x6E, 0x19, 0x01, 0x07, 0x4A, 0xF7 };
+    for (int block = 0; block < 3; ++block)
+    {
+        update.insert (update.end(), { 0xF0, 0x7D, 0x22, 0x11, 0x17 });
+        for (int i = 0; i < 48; ++i)
+            update.push_back ((Byte) random.nextInt (128));
+        update.push_back (0xF7);
+    }
+    auto withRequest = join ({ update, sysex::systemInfoRequest (17) });
+    update.insert (update.end(), { 0xF0, 0x7D, 0x22, 0x11, 0x16, 0x00, 0x00, 0x00, 0xF7 });
+    out.write ("SimulatedLumoFuzzer", "update.syx", update);
+    out.write ("SimulatedLumoFuzzer", "update-interrupted.syx", withRequest);
+}
+
 void sliderTexts (const CorpusWriter& out)
 {
     const char* texts[] = { "1.7Hz", "c#4", "C-1", "Off", "16", "15.40", "20.00s", "0.005s", "d", "", "  +++12.5", "-3", "G9" };
@@ -137,6 +169,7 @@ int main (int argc, char** argv)
     multiFiles (out);
     incomingMidi (out);
     firmwareFiles (out);
+    simulatorInput (out);
     sliderTexts (out);
     return 0;
 }

@@ -1,56 +1,250 @@
 #include "common/SafeFileWriter.h"
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumo
 {
 namespace
 {
-    bool isSpecialFile (const juce::File& f)
+    /** Closes the descriptor it holds when it goes. */
+    struct Descriptor
     {
-        struct stat info;
-        if (::stat (f.getFullPathName().toRawUTF8(), &info) != 0)
-            return false;
-        return ! S_ISREG (info.st_mode) && ! S_ISDIR (info.st_mode);
+        explicit Descriptor (int f = -1) : fd (f) {}
+        ~Descriptor() { reset(); }
+        Descriptor (const Descriptor&) = delete;
+        Descriptor& operator= (const Descriptor&) = delete;
+
+        bool isOpen() const noexcept { return fd >= 0; }
+
+        /** Closes now and says whether the close went well (a late write error shows here). */
+        bool close()
+        {
+            const bool ok = fd < 0 || ::close (fd) == 0;
+            fd = -1;
+            return ok;
+        }
+
+        void reset() { close(); }
+
+        int fd;
+    };
+
+    std::string folderOf (const std::string& path)
+    {
+        const auto slash = path.find_last_of ('/');
+        if (slash == std::string::npos)
+            return ".";
+        return slash == 0 ? "/" : path.substr (0, slash);
     }
 
-    juce::Result writeAndFlush (juce::FileOutputStream& out, const void* data, size_t size)
+    /** The path of the file that `path` names once every symbolic link in its last component
+        has been followed; the path itself when it is no link (or does not exist). */
+    std::string followLinks (std::string path)
     {
-        if (out.failedToOpen())
-            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("cannot open");
-        if (size > 0 && ! out.write (data, size))
-            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("write failed");
-        out.flush(); // pushes the buffer out and syncs it to the disk
-        return out.getStatus();
+        // As many hops as the system allows before it calls it a loop; a loop then fails to
+        // open like any unopenable file.
+        for (int hop = 0; hop < 40; ++hop)
+        {
+            struct stat info;
+            if (::lstat (path.c_str(), &info) != 0 || ! S_ISLNK (info.st_mode))
+                return path;
+
+            std::vector<char> buffer ((size_t) juce::jmax ((off_t) 255, info.st_size) + 1);
+            ssize_t length;
+            while ((length = ::readlink (path.c_str(), buffer.data(), buffer.size())) == (ssize_t) buffer.size())
+                buffer.resize (buffer.size() * 2); // the link grew since lstat: never cut it short
+            if (length < 0)
+                return path;
+
+            std::string link (buffer.data(), (size_t) length);
+            path = (! link.empty() && link[0] == '/') ? link : folderOf (path) + "/" + link;
+        }
+        return path;
+    }
+
+    bool writeAll (int fd, const void* data, size_t size, off_t offset)
+    {
+        auto* bytes = static_cast<const char*> (data);
+        while (size > 0)
+        {
+            const auto written = ::pwrite (fd, bytes, size, offset);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes += written;
+            offset += written;
+            size -= (size_t) written;
+        }
+        return true;
+    }
+
+    bool readAll (int fd, std::vector<char>& content)
+    {
+        size_t done = 0;
+        while (done < content.size())
+        {
+            const auto got = ::pread (fd, content.data() + done, content.size() - done, (off_t) done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += (size_t) got;
+        }
+        return true;
+    }
+
+    /** Names short enough for any folder that holds the target, whatever the target's length. */
+    std::string temporaryNameIn (const std::string& folder)
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        juce::Random random;
+        std::string name = folder + "/.lumo-";
+        for (int i = 0; i < 8; ++i)
+            name += letters[random.nextInt ((int) sizeof (letters) - 1)];
+        return name;
+    }
+
+    /** Creates a new file beside the target; errno tells why when it fails. */
+    int createTemporary (const std::string& folder, std::string& name)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            name = temporaryNameIn (folder);
+            // 0666 less the user's umask: a new file gets the mode any new file would get.
+            const int fd = ::open (name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST)
+                return fd;
+        }
+        return -1;
+    }
+
+    bool folderForbidsNewFiles (int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+    /** Writes the new content over the old in the file itself, for folders that let no new
+        file be made. The space is reserved first where the file system can, so a full disk
+        stops the save before anything is changed; a failure later puts the old content back. */
+    SaveOutcome writeInPlace (int fd, const std::string& path, const void* data, size_t size)
+    {
+        struct stat info;
+        if (::fstat (fd, &info) != 0)
+            return SaveOutcome::notWritten;
+        const auto oldSize = (size_t) info.st_size;
+
+        std::vector<char> old (oldSize);
+        Descriptor reader (::open (path.c_str(), O_RDONLY | O_CLOEXEC));
+        const bool canRestore = reader.isOpen() && readAll (reader.fd, old);
+
+#if defined(__linux__)
+        if (size > oldSize && ::fallocate (fd, FALLOC_FL_KEEP_SIZE, 0, (off_t) size) != 0
+            && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+            return SaveOutcome::notWritten;
+#endif
+
+        if (writeAll (fd, data, size, 0) && ::ftruncate (fd, (off_t) size) == 0 && ::fsync (fd) == 0)
+            return SaveOutcome::saved;
+
+        if (canRestore && writeAll (fd, old.data(), old.size(), 0) && ::ftruncate (fd, (off_t) oldSize) == 0 && ::fsync (fd) == 0)
+            return SaveOutcome::notWritten;
+        return SaveOutcome::damaged;
+    }
+
+    /** Devices and pipes take the bytes as a stream: no offsets, no temporary file. */
+    SaveOutcome writeSpecialFile (const std::string& path, const void* data, size_t size)
+    {
+        Descriptor out (::open (path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (! out.isOpen())
+            return SaveOutcome::couldNotOpen;
+
+        auto* bytes = static_cast<const char*> (data);
+        while (size > 0)
+        {
+            const auto written = ::write (out.fd, bytes, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return SaveOutcome::notWritten;
+            bytes += written;
+            size -= (size_t) written;
+        }
+        return out.close() ? SaveOutcome::saved : SaveOutcome::notWritten;
     }
 } // namespace
 
-juce::Result writeFileSafely (const juce::File& target, const void* data, size_t size)
+SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t size)
 {
-    if (target.isDirectory())
-        return juce::Result::fail ("the target is a folder");
+    const auto path = followLinks (target.getFullPathName().toStdString());
+    const auto folder = folderOf (path);
 
-    if (isSpecialFile (target))
+    struct stat existing;
+    const bool exists = ::stat (path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR (existing.st_mode))
+        return SaveOutcome::couldNotOpen;
+    if (exists && ! S_ISREG (existing.st_mode))
+        return writeSpecialFile (path, data, size);
+
+    // The file's own mode decides whether it may be written, not the folder's.
+    Descriptor current;
+    if (exists)
     {
-        juce::FileOutputStream out (target);
-        return writeAndFlush (out, data, size);
+        current.fd = ::open (path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (! current.isOpen())
+            return SaveOutcome::couldNotOpen;
     }
 
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    std::string temporaryName;
+    Descriptor temporary (createTemporary (folder, temporaryName));
+    if (! temporary.isOpen())
     {
-        juce::FileOutputStream out (temp.getFile());
-        auto result = writeAndFlush (out, data, size);
-        if (result.failed())
-            return result; // the temporary file is deleted with `temp`
+        const int error = errno;
+        if (exists && folderForbidsNewFiles (error))
+            return writeInPlace (current.fd, path, data, size);
+        return exists ? SaveOutcome::notWritten : SaveOutcome::couldNotOpen;
     }
 
-    // The stream does not notice a short write of its buffered bytes (write() returning less
-    // than asked without an error, as on a disk that fills up), so check what arrived.
-    if (temp.getFile().getSize() != (juce::int64) size)
-        return juce::Result::fail ("the file could not be written completely");
+    auto discard = [&] (SaveOutcome outcome) {
+        temporary.close();
+        ::unlink (temporaryName.c_str());
+        return outcome;
+    };
 
-    if (! temp.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot replace " + target.getFullPathName());
-    return juce::Result::ok();
+    if (! writeAll (temporary.fd, data, size, 0) || ::fsync (temporary.fd) != 0)
+        return discard (SaveOutcome::notWritten);
+
+    if (exists)
+    {
+        // Owner and group first: changing them may clear set-id bits that the mode restores.
+        // Only root (or a member of the group) may hand the file on; otherwise it stays ours.
+        if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+            && ::fchown (temporary.fd, existing.st_uid, existing.st_gid) != 0)
+        {
+        }
+        ::fchmod (temporary.fd, existing.st_mode & 07777);
+    }
+
+    if (! temporary.close())
+        return discard (SaveOutcome::notWritten);
+
+    if (::rename (temporaryName.c_str(), path.c_str()) != 0)
+    {
+        const int error = errno;
+        ::unlink (temporaryName.c_str());
+        // A sticky folder may let us write the file but not replace it.
+        if (exists && (error == EACCES || error == EPERM))
+            return writeInPlace (current.fd, path, data, size);
+        return SaveOutcome::notWritten;
+    }
+
+    // Make the rename itself durable.
+    Descriptor folderDescriptor (::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderDescriptor.isOpen())
+        ::fsync (folderDescriptor.fd);
+    return SaveOutcome::saved;
 }
 } // namespace lumo

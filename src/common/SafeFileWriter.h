@@ -4,12 +4,32 @@
 
 namespace lumo
 {
-/** Replaces `target` with `size` bytes so that a failed save never costs the user the file
-    they had: the bytes go to a temporary file beside the target, are flushed to the disk, and
-    only then is the temporary file moved over the target. On any failure the old file is left
-    as it was and the temporary file removed.
+/** How a save ended, so that the user can be told the truth. */
+enum class SaveOutcome
+{
+    saved,
+    /** The file could not be opened (or created) for writing: nothing was written. */
+    couldNotOpen,
+    /** Writing failed part way (a full disk, say): the file is as it was before the save. */
+    notWritten,
+    /** Writing in place failed, and the old content could not be put back either. */
+    damaged
+};
 
-    A target that exists but is not a regular file (a device, a pipe) cannot be replaced that
-    way; it is written directly, and every write error is still reported. */
-juce::Result writeFileSafely (const juce::File& target, const void* data, size_t size);
+/** Replaces the content of `target` with `size` bytes so that a failed save never costs the
+    user the file they had.
+
+    - The bytes go to a temporary file (short name, same folder), are synced to the disk, and
+      only then is it renamed over the file with the system's rename, which either replaces
+      the file whole or leaves it untouched. The replaced file's permission bits (and, where
+      allowed, its owner and group) carry over.
+    - A symbolic link is followed: the file it names gets the new content, the link stays.
+    - A file that cannot be opened for writing is left alone: the folder may let us replace
+      it, but its mode says no.
+    - In a folder where no new file may be created, an existing writable file is written in
+      place: the space is reserved first where the file system can, the old content is kept
+      in memory and put back if writing fails.
+    - A target that exists but is not a regular file (a device, a pipe) is written directly.
+    Every failure removes the temporary file. */
+SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t size);
 } // namespace lumo

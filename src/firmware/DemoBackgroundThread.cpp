@@ -11,10 +11,10 @@ namespace
     constexpr int fileBufferSize = 1 << 16;
 
     /** Releases the MIDI line however the transfer ends. */
-    struct TransferLine
+    struct TransferLineRelease
     {
-        explicit TransferLine (MidiManager& m) : manager (m) { manager.beginTransfer(); }
-        ~TransferLine() { manager.endTransfer(); }
+        explicit TransferLineRelease (MidiManager& m) : manager (m) {}
+        ~TransferLineRelease() { manager.endTransfer(); }
         MidiManager& manager;
     };
 } // namespace
@@ -26,12 +26,13 @@ DemoBackgroundThread::DemoBackgroundThread (FirmwareUpdatePage& p, MidiManager& 
       ackEvent (event),
       file (std::move (f))
 {
-    // Only the button cancels: the window's single button would otherwise also answer the
-    // Escape key.
+    // Only a click on "Cancel" may end a transfer, and the bar must be seen to move.
     if (auto* window = getAlertWindow())
-        for (auto* child : window->getChildren())
-            if (auto* button = dynamic_cast<juce::Button*> (child))
-                button->clearShortcuts();
+        windowStyle.applyTo (*window);
+
+    // The line is claimed here, on the message thread, before the thread exists: nothing the
+    // message thread sends from now on can land between firmware messages.
+    manager.beginTransfer();
 
     setStatusMessage ("Getting ready...");
     progressRelay.startTimer (40);
@@ -44,11 +45,13 @@ DemoBackgroundThread::~DemoBackgroundThread()
     progressRelay.stopTimer();
     stopThread (cancelTimeoutMs);
     manager.endTransfer();
+    if (auto* window = getAlertWindow())
+        windowStyle.release (*window);
 }
 
 void DemoBackgroundThread::run()
 {
-    const TransferLine line (manager);
+    const TransferLineRelease line (manager);
     setStatusMessage ("Opening Firmware Update File");
     resultCode = transfer();
 }

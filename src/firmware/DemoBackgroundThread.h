@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Bytes.h"
+#include "firmware/TransferWindowStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,8 +18,8 @@ class MidiManager;
 
     The page creates it and launches it; it owns itself and deletes itself once it has handed
     its result code to the page. The page deletes it instead when the page goes first, which
-    stops and joins the thread and reports nothing. While it runs, the MIDI output carries
-    nothing but its messages. */
+    stops and joins the thread and reports nothing. From its creation (on the message thread)
+    until its thread ends, the MIDI output carries nothing but its messages. */
 class DemoBackgroundThread final : public juce::ThreadWithProgressWindow
 {
 public:
@@ -59,6 +60,7 @@ private:
 
     FirmwareUpdatePage& page;
     MidiManager& manager;
+    TransferWindowStyle windowStyle;
     juce::WaitableEvent& ackEvent;
     const juce::File file;
     std::atomic<Byte> resultCode { 0 };

@@ -6,23 +6,18 @@
 
 namespace lumo
 {
-bool MidiManager::sourceIsInput (const juce::String& sourceName, int index)
-{
-    if (index == 0)
-        return false;
-    auto names = ports->getInputNames();
-    return juce::isPositiveAndBelow (index - 1, names.size()) && names[index - 1] == sourceName;
-}
-
 void MidiManager::dispatchIncoming (const juce::String& sourceName, const juce::MidiMessage& message)
 {
+    // The sources are matched against the names remembered when the inputs were chosen: asking
+    // the port system for its list would enumerate the system's devices for every message.
+
     // Step 1: everything from the thru input goes out unchanged (unless a firmware transfer
     // holds the line, in which case sendMessage drops it).
-    if (thruInputIndex != 0 && hasOutput() && sourceIsInput (sourceName, thruInputIndex))
+    if (thruInputName == sourceName && hasOutput())
         sendMessage (message);
 
     // Step 2: only the main input's messages are examined further.
-    if (! sourceIsInput (sourceName, mainInputIndex))
+    if (mainInputName != sourceName)
         return;
 
     auto size = message.getRawDataSize();
@@ -55,6 +50,10 @@ void MidiManager::dispatchSysex (const Byte* frame, std::size_t size)
     {
         case command::parameterChange:
         {
+            // A value (or address) above 7F cannot come from the synthesizer: the frame is
+            // damaged, and nothing of it may reach the edit buffer.
+            if (b6 > 0x7F || b7 > 0x7F || frame[8] > 0x7F)
+                break;
             const auto& context = soundStore->deviceContext();
             if (context.isParameterSyncOn() && parameterPart (b6) == context.getPartNumber())
             {

@@ -41,10 +41,10 @@ MidiManager::~MidiManager()
     masterReference.clear();
 }
 
-void MidiManager::selectMainInput (int index) { selectInput (mainInputIndex, index); }
-void MidiManager::selectThruInput (int index) { selectInput (thruInputIndex, index); }
+void MidiManager::selectMainInput (int index) { selectInput (mainInputIndex, mainInputName, index); }
+void MidiManager::selectThruInput (int index) { selectInput (thruInputIndex, thruInputName, index); }
 
-void MidiManager::selectInput (int& storedIndex, int index)
+void MidiManager::selectInput (int& storedIndex, std::optional<juce::String>& storedName, int index)
 {
     auto names = ports->getInputNames();
 
@@ -52,8 +52,12 @@ void MidiManager::selectInput (int& storedIndex, int index)
     if (storedIndex != 0 && juce::isPositiveAndBelow (storedIndex - 1, names.size()))
         ports->detachInput (storedIndex - 1, *this);
 
+    storedName.reset();
     if (index != 0 && juce::isPositiveAndBelow (index - 1, names.size()))
+    {
         ports->attachInput (index - 1, *this);
+        storedName = names[index - 1];
+    }
 
     storedIndex = index;
 }
@@ -85,6 +89,9 @@ MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
 
 MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& message)
 {
+    // Tested under the lock that beginTransfer takes too: a send that has passed this test
+    // has gone out before the line is claimed.
+    const juce::ScopedLock sl (outputLock);
     if (transferRunning.load())
         return SendResult::skipped;
     return sendNow (message);
@@ -98,7 +105,12 @@ MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)
     return sendMessage (message);
 }
 
-void MidiManager::beginTransfer() { transferRunning = true; }
+void MidiManager::beginTransfer()
+{
+    const juce::ScopedLock sl (outputLock);
+    transferRunning = true;
+}
+
 void MidiManager::endTransfer() { transferRunning = false; }
 MidiManager::SendResult MidiManager::sendTransferMessage (const juce::MidiMessage& message) { return sendNow (message); }
 

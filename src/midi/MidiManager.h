@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace lumo
 {
@@ -24,7 +25,9 @@ public:
     MidiPortSystem& getPorts() noexcept { return *ports; }
 
     /** index 0 = none; k >= 1 = input k - 1 of the current list. A port chosen earlier stays
-        open; only its messages no longer reach this manager. */
+        open; only its messages no longer reach this manager. The chosen port's name is
+        remembered here, so that matching an incoming message's source never has to ask the
+        port system (for the system's ports an enumeration of every device) again. */
     void selectMainInput (int index);
     void selectThruInput (int index);
     int getMainInputIndex() const noexcept { return mainInputIndex; }
@@ -47,7 +50,8 @@ public:
 
     /** Sends at once when an output is open; otherwise does nothing. Safe from any thread:
         sends, and replacing or closing the output, are serialised. While a firmware transfer
-        holds the line, messages sent this way are dropped. */
+        holds the line, messages sent this way are dropped (decided under the output lock, so
+        none can slip in once the line is held). */
     SendResult sendMessage (const juce::MidiMessage& message);
 
     /** Builds a MIDI message from a complete SysEx frame (F0..F7), stamps it with the current
@@ -55,7 +59,8 @@ public:
     SendResult sendFrame (const Bytes& frame);
 
     /** A firmware transfer holds the line: only sendTransferMessage goes out until released, so
-        that no stray byte lands between firmware messages. */
+        that no stray byte lands between firmware messages. The line is claimed on the message
+        thread before the transfer's thread starts; a send in progress finishes first. */
     void beginTransfer();
     void endTransfer();
     bool isTransferRunning() const noexcept { return transferRunning.load(); }
@@ -84,14 +89,16 @@ public:
 
 private:
     void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) override;
-    void selectInput (int& storedIndex, int index);
-    bool sourceIsInput (const juce::String& sourceName, int index);
+    void selectInput (int& storedIndex, std::optional<juce::String>& storedName, int index);
     void dispatchSysex (const Byte* frame, std::size_t size);
     SendResult sendNow (const juce::MidiMessage& message);
 
     std::unique_ptr<MidiPortSystem> ports;
     int mainInputIndex = 0;
     int thruInputIndex = 0;
+    /** Names of the chosen inputs as the port system listed them when they were chosen; none
+        when no input is chosen or its position did not exist. */
+    std::optional<juce::String> mainInputName, thruInputName;
 
     juce::CriticalSection outputLock;
     std::unique_ptr<MidiOutputPort> output;

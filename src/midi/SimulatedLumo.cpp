@@ -2,6 +2,8 @@
 
 #include "midi/SysexFrame.h"
 
+#include <algorithm>
+
 namespace lumo
 {
 namespace
@@ -63,9 +65,11 @@ Bytes SimulatedLumo::initialPatch (int bank, int program)
         patch[(size_t) i] = static_cast<Byte> ((bank * 31 + program * 7 + i * 3) % 128);
     patch[200] = static_cast<Byte> (program % 20);
     patch[201] = 0;
-    auto name = initialPatchName (bank, program).paddedRight (' ', sysex::multiNameSize);
-    for (int i = 0; i < sysex::multiNameSize; ++i)
-        patch[(size_t) (202 + i)] = static_cast<Byte> (name[i]);
+    // The name of initialPatchName, "Sim A000", padded with spaces; built byte by byte, as
+    // this runs for every one of the 3,328 patches whenever a simulator is made.
+    const char name[] = { 'S', 'i', 'm', ' ', (char) ('A' + bank), (char) ('0' + program / 100), (char) ('0' + program / 10 % 10), (char) ('0' + program % 10) };
+    std::fill (patch.begin() + 202, patch.begin() + 202 + sysex::multiNameSize, (Byte) ' ');
+    std::copy (name, name + sizeof (name), patch.begin() + 202);
     return patch;
 }
 
@@ -91,6 +95,7 @@ double SimulatedLumo::wireMs (std::size_t bytes) const
 
 void SimulatedLumo::receive (const juce::MidiMessage& message)
 {
+    const auto arrivalMs = juce::Time::getMillisecondCounterHiRes();
     auto frame = bytesOf (message);
 
     double wire;
@@ -112,16 +117,32 @@ void SimulatedLumo::receive (const juce::MidiMessage& message)
         return; // notes, clock and the like: nothing to do for a SysEx-only editor peer
 
     const juce::ScopedLock sl (lock);
+    keepReceived (frame);
+    handleFrame (frame, arrivalMs);
+}
+
+void SimulatedLumo::keepReceived (const Bytes& frame)
+{
+    if (frame.size() > 4)
+        ++receivedByCommand[frame[4]];
+    if (options.keptFrames == 0)
+        return;
+    while (received.size() >= options.keptFrames)
+        received.pop_front();
     received.push_back (frame);
-    handleFrame (frame);
 }
 
 void SimulatedLumo::logMalformed (const juce::String& problem, const Bytes& frame)
 {
-    malformed.add (problem + ": " + hexOf (frame));
+    ++malformedCount;
+    if (options.keptProblems == 0)
+        return;
+    while (malformed.size() >= options.keptProblems)
+        malformed.pop_front();
+    malformed.push_back (problem + ": " + hexOf (frame));
 }
 
-bool SimulatedLumo::checkFrame (const Bytes& frame, juce::String& problem) const
+bool SimulatedLumo::checkFraming (const Bytes& frame, juce::String& problem)
 {
     using namespace sysex;
     if (frame.size() < 6 || frame.back() != endByte)
@@ -131,35 +152,69 @@ bool SimulatedLumo::checkFrame (const Bytes& frame, juce::String& problem) const
             return problem = "data byte above 7F at " + juce::String ((int) i), false;
     if (frame[1] != manufacturerId || frame[2] != modelId)
         return problem = "foreign header", false;
-    if (frame[5] != 0x00)
-        return problem = "byte 5 not 00", false;
     return true;
 }
 
-void SimulatedLumo::handleFrame (const Bytes& frame)
+namespace
+{
+    /** The exact size the synthesizer takes for each command it understands outside an
+        update; 0 for the others. */
+    std::size_t expectedSize (Byte cmd)
+    {
+        using namespace sysex;
+        switch (cmd)
+        {
+            case command::patchDump: return patchDumpSize;
+            case command::multiDump: return multiDumpSize;
+            case command::parameterChange:
+            case command::multiParameterChange:
+            case command::globalParameterChange: return parameterChangeSize;
+            case command::patchRequest:
+            case command::multiRequest:
+            case command::multiNameRequest:
+            case command::systemInfoRequest:
+            case command::serialNumberRequest: return requestSize;
+            default: return 0;
+        }
+    }
+} // namespace
+
+void SimulatedLumo::handleFrame (const Bytes& frame, double arrivalMs)
 {
     using namespace sysex;
 
     juce::String problem;
-    if (! checkFrame (frame, problem))
+    if (! checkFraming (frame, problem))
         return logMalformed (problem, frame);
+
+    // The program stopped sending in the middle of an update (it gave up or was cancelled):
+    // the update is abandoned, and this frame is taken for what it is.
+    if (firmwareInProgress && arrivalMs - lastFirmwareMessageMs > options.firmwarePauseMs)
+        firmwareInProgress = false;
 
     const Byte cmd = frame[4];
 
-    // Firmware messages go out exactly as the update file holds them, whatever device byte
-    // they carry.
+    // Firmware messages go out exactly as the update file holds them: whatever device byte
+    // they carry, and the blocks with any bytes after their command.
     if (firmwareInProgress || cmd == command::firmwareStart)
         return handleFirmware (frame);
+
+    if (frame[5] != 0x00)
+        return logMalformed ("byte 5 not 00", frame);
 
     if (frame[3] != options.deviceNumber)
         return; // addressed to another synthesizer
 
-    auto expectSize = [&] (size_t size) {
-        if (frame.size() == size)
-            return true;
-        logMalformed ("size " + juce::String ((int) frame.size()) + " for command " + juce::String::toHexString (cmd), frame);
-        return false;
-    };
+    const auto size = expectedSize (cmd);
+    if (size == 0)
+        return logMalformed (cmd == command::firmwareEnd ? juce::String ("firmware end without start")
+                                                         : "unknown command " + juce::String::toHexString (cmd),
+                             frame);
+    if (frame.size() != size)
+        return logMalformed ("size " + juce::String ((int) frame.size()) + " for command " + juce::String::toHexString (cmd), frame);
+
+    // From here on every frame has exactly the size of its command, so no read below goes
+    // past its end.
     auto checksumOk = [&] (size_t count) {
         if (checksum (frame.data() + payloadOffset, count) == frame[payloadOffset + count])
             return true;
@@ -174,7 +229,7 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
     {
         case command::patchDump:
         {
-            if (! expectSize (patchDumpSize) || ! checksumOk (patchSize))
+            if (! checksumOk (patchSize))
                 return;
             Bytes patch (frame.begin() + payloadOffset, frame.begin() + payloadOffset + patchSize);
             if (a1 == editBufferBank)
@@ -191,7 +246,7 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
 
         case command::multiDump:
         {
-            if (! expectSize (multiDumpSize) || ! checksumOk (multiSize))
+            if (! checksumOk (multiSize))
                 return;
             Bytes multi (frame.begin() + payloadOffset, frame.begin() + payloadOffset + multiSize);
             if (a1 == editMultiBank && a2 == 0)
@@ -205,8 +260,6 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
 
         case command::parameterChange:
         {
-            if (! expectSize (parameterChangeSize))
-                return;
             if ((a1 & 0x0E) != 0 || (a1 >> 4) > 7)
                 return logMalformed ("parameter change address", frame);
             auto index = parameterIndex (a1, a2);
@@ -216,22 +269,16 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
         }
 
         case command::multiParameterChange:
-            if (! expectSize (parameterChangeSize))
-                return;
             if (a1 > 7 || a2 > 15)
                 return logMalformed ("multi parameter address", frame);
             editMulti[(size_t) (a1 * 16 + a2)] = frame[8];
             return;
 
         case command::globalParameterChange:
-            if (! expectSize (parameterChangeSize))
-                return;
             globals[a1 * 128 + a2] = frame[8];
             return;
 
         case command::patchRequest:
-            if (! expectSize (requestSize))
-                return;
             if (a1 == editBufferBank)
             {
                 if (a2 != 0x7F)
@@ -243,15 +290,11 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
             return;
 
         case command::multiRequest:
-            if (! expectSize (requestSize))
-                return;
             replyChecksummed (multiReply (device, a2, multis[(size_t) a2].data()));
             return;
 
         case command::multiNameRequest:
         {
-            if (! expectSize (requestSize))
-                return;
             if (a1 >= numBanks)
                 return; // no such patch, no name
             const auto& patch = patches[(size_t) (a1 * numPrograms + a2)];
@@ -261,8 +304,6 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
 
         case command::systemInfoRequest:
         {
-            if (! expectSize (requestSize))
-                return;
             auto frameOut = header (device, command::systemInfo, 0, 0);
             auto payload = systemInfoPayload();
             frameOut.insert (frameOut.end(), payload.begin(), payload.end());
@@ -273,8 +314,6 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
 
         case command::serialNumberRequest:
         {
-            if (! expectSize (requestSize))
-                return;
             auto frameOut = header (device, command::serialNumber, 0, 0);
             frameOut.insert (frameOut.end(), serialDigits.begin(), serialDigits.end());
             frameOut.push_back (endByte);
@@ -282,11 +321,8 @@ void SimulatedLumo::handleFrame (const Bytes& frame)
             return;
         }
 
-        case command::firmwareEnd:
-            return logMalformed ("firmware end without start", frame);
-
         default:
-            return logMalformed ("unknown command " + juce::String::toHexString (cmd), frame);
+            return;
     }
 }
 
@@ -317,6 +353,7 @@ void SimulatedLumo::handleFirmware (const Bytes& frame)
     }
 
     ++firmwareMessages;
+    lastFirmwareMessageMs = juce::Time::getMillisecondCounterHiRes();
 
     if (cmd == command::firmwareEnd)
     {
@@ -408,21 +445,41 @@ Byte SimulatedLumo::getGlobalParameter (int index) const
     return found == globals.end() ? 0 : found->second;
 }
 
-int SimulatedLumo::getMalformedCount() const { const juce::ScopedLock sl (lock); return malformed.size(); }
-juce::StringArray SimulatedLumo::getMalformedLog() const { const juce::ScopedLock sl (lock); return malformed; }
-std::vector<Bytes> SimulatedLumo::getReceivedFrames() const { const juce::ScopedLock sl (lock); return received; }
+int SimulatedLumo::getMalformedCount() const { const juce::ScopedLock sl (lock); return malformedCount; }
 
-int SimulatedLumo::countReceived (Byte cmd) const
+juce::StringArray SimulatedLumo::getMalformedLog() const
 {
     const juce::ScopedLock sl (lock);
-    int n = 0;
-    for (auto& f : received)
-        if (f.size() > 4 && f[4] == cmd)
-            ++n;
-    return n;
+    juce::StringArray log;
+    for (auto& line : malformed)
+        log.add (line);
+    return log;
 }
 
-void SimulatedLumo::clearReceived() { const juce::ScopedLock sl (lock); received.clear(); }
+std::vector<Bytes> SimulatedLumo::getReceivedFrames() const
+{
+    const juce::ScopedLock sl (lock);
+    return { received.begin(), received.end() };
+}
+
+int SimulatedLumo::countReceived (Byte cmd) const { const juce::ScopedLock sl (lock); return receivedByCommand[cmd]; }
+
+void SimulatedLumo::clearReceived()
+{
+    const juce::ScopedLock sl (lock);
+    received.clear();
+    receivedByCommand.fill (0);
+}
+
+void SimulatedLumo::setReceivedCapacity (std::size_t frames)
+{
+    const juce::ScopedLock sl (lock);
+    options.keptFrames = frames;
+    while (received.size() > frames)
+        received.pop_front();
+}
+
+bool SimulatedLumo::isInFirmwareUpdate() const { const juce::ScopedLock sl (lock); return firmwareInProgress; }
 int SimulatedLumo::getFirmwareMessageCount() const { const juce::ScopedLock sl (lock); return firmwareMessages; }
 bool SimulatedLumo::hasCompletedFirmwareUpdate() const { const juce::ScopedLock sl (lock); return firmwareCompleted; }
 } // namespace lumo

@@ -4,6 +4,7 @@
 #include "midi/VirtualMidiPorts.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -14,7 +15,10 @@ namespace lumo
     synthesizer does and no more cleverly: it answers requests, takes dumps and parameter
     changes, acknowledges firmware messages, and checks every frame it receives as a strict
     peer would, keeping a log of the malformed ones. Replies leave from its own thread, like a
-    driver's; faults can be injected. All public functions are thread-safe. */
+    driver's; faults can be injected. All public functions are thread-safe.
+
+    It ships in the program, so what it keeps of what it saw is bounded: exact counts, and the
+    most recent frames and problems up to a capacity that tests may raise. */
 class SimulatedLumo final : public VirtualMidiPeer
 {
 public:
@@ -32,6 +36,14 @@ public:
         bool dinWireModel = false;
         /** Extra delay before every reply, in milliseconds. */
         double replyDelayMs = 0.0;
+        /** An update whose stream pauses this long has been abandoned (the program gave up
+            waiting, or the user cancelled): the synthesizer leaves its firmware state and
+            answers requests again. */
+        double firmwarePauseMs = 2000.0;
+        /** How many of the most recent frames received, and of the most recent problems, are
+            kept for inspection. */
+        std::size_t keptFrames = 64;
+        std::size_t keptProblems = 32;
     };
 
     /** Faults to inject. Firmware message numbers count from 1 (the FirmwareStart message). */
@@ -83,12 +95,18 @@ public:
     static Bytes initialMulti (int number);
 
     // What it saw -----------------------------------------------------------------------
+    /** Every malformed frame counts; the log holds the most recent `keptProblems` of them. */
     int getMalformedCount() const;
     juce::StringArray getMalformedLog() const;
-    /** Every SysEx frame received, in order. */
+    /** The most recent SysEx frames received (up to the capacity), oldest first. */
     std::vector<Bytes> getReceivedFrames() const;
+    /** How many frames with this command byte arrived since the last clearReceived. */
     int countReceived (Byte command) const;
     void clearReceived();
+    /** Raises or lowers how many received frames are kept (a test that checks a whole update
+        raises it); the oldest go first. */
+    void setReceivedCapacity (std::size_t frames);
+    bool isInFirmwareUpdate() const;
     int getFirmwareMessageCount() const;
     bool hasCompletedFirmwareUpdate() const;
 
@@ -99,9 +117,10 @@ public:
     bool waitUntilIdle (int timeoutMs = 5000);
 
 private:
-    void handleFrame (const Bytes& frame);
+    void handleFrame (const Bytes& frame, double arrivalMs);
     void handleFirmware (const Bytes& frame);
-    bool checkFrame (const Bytes& frame, juce::String& problem) const;
+    void keepReceived (const Bytes& frame);
+    static bool checkFraming (const Bytes& frame, juce::String& problem);
     void reply (Bytes frame, double extraDelayMs = 0.0);
     void replyChecksummed (Bytes frame);
     void logMalformed (const juce::String& problem, const Bytes& frame);
@@ -128,9 +147,12 @@ private:
     int firmwareMessages = 0;
     bool firmwareCompleted = false;
     int pendingFirmwareVersion = 0;
+    double lastFirmwareMessageMs = 0.0;
 
-    std::vector<Bytes> received;
-    juce::StringArray malformed;
+    std::deque<Bytes> received;
+    std::array<int, 256> receivedByCommand {};
+    int malformedCount = 0;
+    std::deque<juce::String> malformed;
 
     std::unique_ptr<PeerThread> thread;
 };

@@ -1,7 +1,8 @@
-// Patch and bank files: saved through a temporary file so that a failed save keeps the old
-// file, loaded whole into memory and parsed from there.
+// Patch and bank files: saved so that a failed save keeps the old file (see writeFileSafely),
+// loaded whole into memory and parsed from there.
 
 #include "common/SafeFileWriter.h"
+#include "common/SaveFailureText.h"
 #include "store/PatchFile.h"
 #include "store/SoundStore.h"
 
@@ -12,27 +13,13 @@ namespace
     const juce::String fileBoxTitle = "File Chooser";
     const juce::String cannotOpenText = "Could not open specified file";
     const juce::String notPatchFileText = "That doesn't seem to be a Lumo Patch file.";
-    const juce::String writeFailedText = "The file could not be saved completely (the disk may be full or unavailable).\n"
-                                         "Nothing was saved, and any earlier file of that name is unchanged.";
-
-    /** Whether a failed save failed because the file could not be created or opened at all,
-        rather than while writing. */
-    bool couldNotBeOpened (const juce::File& file)
-    {
-        if (file.isDirectory())
-            return true;
-        if (file.existsAsFile())
-            return ! file.hasWriteAccess();
-        auto folder = file.getParentDirectory();
-        return ! folder.isDirectory() || ! folder.hasWriteAccess();
-    }
 } // namespace
 
 void SoundStore::writeFile (const juce::File& file, const Bytes& content)
 {
-    auto result = writeFileSafely (file, content.data(), content.size());
-    if (result.failed())
-        notifier.warn (fileBoxTitle, couldNotBeOpened (file) ? cannotOpenText : writeFailedText);
+    const auto outcome = writeFileSafely (file, content.data(), content.size());
+    if (outcome != SaveOutcome::saved)
+        notifier.warn (fileBoxTitle, describeSaveFailure (outcome, cannotOpenText));
 }
 
 void SoundStore::savePatchFile (int bank, int slot, const juce::File& file)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace lumo;
 using namespace lumo::test;
 
@@ -135,4 +137,88 @@ TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
     saveScreenshot (image, "program-patch-editor");
     EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
     EXPECT_TRUE (p.notifier.reports.empty());
+
+namespace
+{
+/** An update file made here and nowhere else, of the shape update files have: FirmwareStart
+    (any device byte), blocks of any command but the two that start and end an update, of
+    random sizes and random 7-bit content, FirmwareEnd. */
+struct HeldBackUpdate
+{
+    explicit HeldBackUpdate (std::uint32_t seed)
+    {
+        std::mt19937 random (seed);
+        auto data = [&] { return (Byte) (random() % 128); };
+
+        Bytes start { 0xF0, 0x7D, 0x22, data(), 0x15 };
+        for (int i = 0; i < 7; ++i)
+            start.push_back (data());
+        major = (Byte) (2 + random() % 5);
+        minor = data();
+        start.push_back (major);
+        start.push_back (minor);
+        start.push_back (data());
+        start.push_back (data());
+        start.push_back (0xF7);
+        add (start);
+
+        const int blocks = 40 + (int) (random() % 40);
+        for (int b = 0; b < blocks; ++b)
+        {
+            Byte command;
+            do
+                command = data();
+            while (command == 0x15 || command == 0x16);
+            Bytes block { 0xF0, 0x7D, 0x22, data(), command };
+            const auto size = 1 + random() % 700;
+            for (std::uint32_t i = 0; i < size; ++i)
+                block.push_back (data());
+            block.push_back (0xF7);
+            add (block);
+        }
+        add ({ 0xF0, 0x7D, 0x22, 0x11, 0x16, data(), data(), data(), 0xF7 });
+    }
+
+    void add (const Bytes& message)
+    {
+        bytes.insert (bytes.end(), message.begin(), message.end());
+        ++messages;
+    }
+
+    Bytes bytes;
+    int messages = 0;
+    Byte major = 0, minor = 0;
+};
+} // namespace
+
+TEST (SimulatorEndToEnd, AnUpdateFileOfRandomContentFlashesThroughTheProgram)
+{
+    SimulatedProgram p;
+    chooseByName (p.editor.getMidiInputSelector(), VirtualMidiPorts::portName);
+    chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+    p.page().requestSystemInformation();
+    p.settle();
+    ASSERT_EQ (p.page().getSoftwareVersionValue().getText(), "01.05 Live");
+
+    const HeldBackUpdate update (20261213);
+    auto file = juce::File::createTempFile (".syx");
+    ASSERT_TRUE (file.replaceWithData (update.bytes.data(), update.bytes.size()));
+    ASSERT_EQ (p.page().checkFirmwareFile (file), FirmwareFileCheck::Outcome::accepted);
+
+    p.page().startUpdate();
+    const bool finished = pumpUntil ([&] { return ! p.notifier.reports.empty(); }, 120000);
+    file.deleteFile();
+    ASSERT_TRUE (finished) << "no result";
+
+    EXPECT_EQ (p.notifier.reports.back().title, "Firmware Update");
+    EXPECT_EQ (p.notifier.reports.back().message, "Update was completed.\nIf Lumo powered down, please power it up now.");
+    EXPECT_TRUE (p.simulator.hasCompletedFirmwareUpdate());
+    EXPECT_EQ (p.simulator.getFirmwareMessageCount(), update.messages);
+    EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
+
+    // The synthesizer answers again, with the version it was given.
+    p.page().requestSystemInformation();
+    p.settle();
+    EXPECT_EQ (p.page().getSynthVersionMajor(), update.major);
+    EXPECT_EQ (p.page().getSynthVersionMinor(), update.minor);
 }

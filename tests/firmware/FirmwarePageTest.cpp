@@ -883,3 +883,127 @@ TEST (FirmwareOverDin, AnOutputThatFailsMidTransferEndsWithAnError)
         f.expectNoMalformedFrames();
     }
 }
+
+namespace
+{
+/** Starts an update whose worker then waits (the acknowledgement of message 2 is lost), and
+    returns its progress window. */
+juce::AlertWindow* startAWaitingUpdate (PageFixture& f)
+{
+    f.walkToStartUpdate (f.temp.write ("update.syx", makeUpdateFile (2, 1, 5)));
+    SimulatedLumo::Faults faults;
+    faults.loseAckAtMessage = 2;
+    f.rig.simulator.setFaults (faults);
+    f.click (f.page->getStartUpdateButton());
+    if (f.page->getRunningUpdate() == nullptr
+        || ! pumpUntil ([&] { return f.rig.simulator.getFirmwareMessageCount() == 2; }, resultTimeoutMs))
+        return nullptr;
+    return f.page->getRunningUpdate()->getAlertWindow();
+}
+} // namespace
+
+TEST (FirmwareTransfer, NoKeyCancelsATransferOnlyAClickOnCancelDoes)
+{
+    PageFixture f;
+    auto* window = startAWaitingUpdate (f);
+    ASSERT_NE (window, nullptr);
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr) << "the progress window is on the desktop";
+    juce::Button* cancel = nullptr;
+    for (auto* child : window->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            cancel = button;
+    ASSERT_NE (cancel, nullptr);
+
+    const auto before = f.notifier.reports.size();
+    const juce::KeyPress keys[] = { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey),
+                                    juce::KeyPress (juce::KeyPress::spaceKey), juce::KeyPress ('c'),
+                                    juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::commandModifier, 0) };
+    for (bool buttonFocused : { false, true })
+    {
+        if (buttonFocused)
+            cancel->grabKeyboardFocus(); // a user who tabbed to it, if it took the focus
+        for (auto& key : keys)
+        {
+            peer->handleKeyPress (key);
+            pumpFor (20);
+            ASSERT_NE (f.page->getRunningUpdate(), nullptr) << key.getTextDescription() << (buttonFocused ? " on the button" : "");
+        }
+    }
+    EXPECT_EQ (f.notifier.reports.size(), before);
+
+    window->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (pumpUntil ([&] { return f.notifier.reports.size() > before; }, resultTimeoutMs));
+    expectResult (f.notifier.reports.back(), UserNotifier::Kind::information, cancelledText);
+}
+
+TEST (FirmwareTransfer, TheProgressBarStandsOutOnTheProgramsColours)
+{
+    PageFixture f;
+    auto* window = startAWaitingUpdate (f);
+    ASSERT_NE (window, nullptr);
+    juce::ProgressBar* bar = nullptr;
+    for (auto* child : window->getChildren())
+        if (auto* b = dynamic_cast<juce::ProgressBar*> (child))
+            bar = b;
+    ASSERT_NE (bar, nullptr);
+
+    // The empty track must not look like the window, nor the fill like the track.
+    const auto windowColour = window->findColour (juce::AlertWindow::backgroundColourId);
+    const auto track = bar->findColour (juce::ProgressBar::backgroundColourId);
+    const auto fill = bar->findColour (juce::ProgressBar::foregroundColourId);
+    EXPECT_GE (std::abs (track.getPerceivedBrightness() - windowColour.getPerceivedBrightness()), 0.12f)
+        << track.toString() << " on " << windowColour.toString();
+    EXPECT_GE (std::abs (fill.getPerceivedBrightness() - track.getPerceivedBrightness()), 0.12f)
+        << fill.toString() << " on " << track.toString();
+    EXPECT_GE (fill.getSaturation(), 0.3f) << "the fill is the look's accent, not a grey";
+    EXPECT_EQ (track.getAlpha(), 255);
+    EXPECT_EQ (fill.getAlpha(), 255);
+
+    window->triggerButtonClick ("Cancel");
+    pumpUntil ([&] { return f.page->getRunningUpdate() == nullptr; }, resultTimeoutMs);
+}
+
+TEST (FirmwareTransfer, TheLineIsClaimedOnTheMessageThreadBeforeTheWorkerRuns)
+{
+    PageFixture f;
+    f.rig.simulator.clearReceived();
+    juce::WaitableEvent ackEvent;
+    auto worker = std::make_unique<DemoBackgroundThread> (*f.page, f.rig.manager, ackEvent, juce::File());
+
+    // Not launched yet, and already nothing else goes out.
+    EXPECT_TRUE (f.rig.manager.isTransferRunning());
+    MessageCatalogue (f.rig.manager, f.rig.context).sendSystemInfoRequest();
+    EXPECT_TRUE (f.rig.simulator.getReceivedFrames().empty());
+
+    worker.reset();
+    EXPECT_FALSE (f.rig.manager.isTransferRunning());
+}
+
+TEST (FirmwareTransfer, TheLineIsHeldFromTheMomentTheUpdateStarts)
+{
+    // Whatever the message thread sends once "Start Update" has been clicked (here a request
+    // sent in the same breath) must not go out while the transfer runs.
+    PageFixture f;
+    const auto fileBytes = makeUpdateFile (2, 1, 12, 200);
+    f.walkToStartUpdate (f.temp.write ("update.syx", fileBytes));
+    f.rig.simulator.clearReceived();
+    MessageCatalogue catalogue (f.rig.manager, f.rig.context);
+
+    const auto before = f.notifier.reports.size();
+    f.page->startUpdate();
+    catalogue.sendSystemInfoRequest();
+    ASSERT_TRUE (pumpUntil ([&] {
+        catalogue.sendSerialNumberRequest();
+        return f.notifier.reports.size() > before;
+    }, resultTimeoutMs));
+
+    expectResult (f.notifier.reports.back(), UserNotifier::Kind::information, completedText);
+    // The file's messages came first and back to back; requests only after FirmwareEnd.
+    const auto expected = messagesOf (fileBytes);
+    auto received = f.rig.simulator.getReceivedFrames();
+    ASSERT_GE (received.size(), expected.size());
+    received.resize (expected.size());
+    EXPECT_EQ (received, expected);
+    EXPECT_EQ (f.rig.simulator.countReceived (sysex::command::systemInfoRequest), 0);
+}

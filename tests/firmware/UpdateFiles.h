@@ -13,32 +13,50 @@ namespace lumo::test
 /** Command byte of the firmware blocks between FirmwareStart and FirmwareEnd (never examined). */
 constexpr Byte firmwareBlockCommand = 0x17;
 
-/** FirmwareStart: F0 7D 22 device 15 00 00 00, four data bytes, major (offset 12), minor
-    (offset 13), two more data bytes, F7. */
+/** `count` arbitrary 7-bit bytes, the same for the same seed: firmware as a file carries it. */
+inline Bytes firmwarePayload (std::size_t count, juce::int64 seed)
+{
+    juce::Random random (seed);
+    Bytes bytes (count);
+    for (auto& b : bytes)
+        b = static_cast<Byte> (random.nextInt (128));
+    return bytes;
+}
+
+/** FirmwareStart: F0 7D 22 device 15, seven arbitrary data bytes, major (offset 12), minor
+    (offset 13), two more arbitrary data bytes, F7. */
 inline Bytes firmwareStartMessage (Byte major, Byte minor, Byte device = 0x11)
 {
-    auto frame = sysex::header (device, sysex::command::firmwareStart, 0x00, 0x00);
-    for (Byte b : { Byte (0x01), Byte (0x02), Byte (0x03), Byte (0x04), major, minor, Byte (0x05), Byte (0x06) })
-        frame.push_back (b);
+    Bytes frame { sysex::startByte, sysex::manufacturerId, sysex::modelId, device, sysex::command::firmwareStart };
+    auto data = firmwarePayload (9, 0x15 + major * 256 + minor);
+    frame.insert (frame.end(), data.begin(), data.begin() + 7);
+    frame.push_back (major);
+    frame.push_back (minor);
+    frame.insert (frame.end(), data.begin() + 7, data.end());
     frame.push_back (sysex::endByte);
     return frame;
 }
 
 /** A firmware block whose body (the bytes between F0 and F7) is `bodySize` bytes long (at
-    least 7), filled with 7-bit data that depends on `index`. */
+    least 4): F0 7D 22 11, the block command, then arbitrary 7-bit bytes that depend on `index`
+    (byte 5 included: only frames the program builds carry 00 there). */
 inline Bytes firmwareBlock (int index, std::size_t bodySize)
 {
-    auto frame = sysex::header (0x11, firmwareBlockCommand, static_cast<Byte> ((index >> 7) & 0x7F), static_cast<Byte> (index & 0x7F));
-    while (frame.size() < bodySize + 1)
-        frame.push_back (static_cast<Byte> ((frame.size() * 7 + (std::size_t) index) & 0x7F));
+    Bytes frame { sysex::startByte, sysex::manufacturerId, sysex::modelId, 0x11, firmwareBlockCommand };
+    const auto data = firmwarePayload (bodySize > 4 ? bodySize - 4 : 0, 1000 + index);
+    frame.insert (frame.end(), data.begin(), data.end());
     frame.push_back (sysex::endByte);
     return frame;
 }
 
-/** FirmwareEnd: F0 7D 22 device 16 00 00 00 F7. */
+/** FirmwareEnd: F0 7D 22 device 16, three arbitrary data bytes, F7. */
 inline Bytes firmwareEndMessage (Byte device = 0x11)
 {
-    return sysex::request (device, sysex::command::firmwareEnd, 0x00, 0x00);
+    Bytes frame { sysex::startByte, sysex::manufacturerId, sysex::modelId, device, sysex::command::firmwareEnd };
+    auto data = firmwarePayload (3, 0x16);
+    frame.insert (frame.end(), data.begin(), data.end());
+    frame.push_back (sysex::endByte);
+    return frame;
 }
 
 inline void append (Bytes& to, const Bytes& more) { to.insert (to.end(), more.begin(), more.end()); }

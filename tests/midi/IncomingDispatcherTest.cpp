@@ -135,6 +135,60 @@ TEST (IncomingDispatcher, ParameterChangesApplyOnlyWithSyncOnAndForTheCurrentPar
     EXPECT_EQ (f.recorder.calls, juce::StringArray ({ "setParameter 200 51 silent", "refreshViews" }));
 }
 
+TEST (IncomingDispatcher, ParameterChangesWithBytesAbove7FAreIgnored)
+{
+    DispatchFixture f;
+    f.recorder.context.parameterSync = true;
+    struct Case
+    {
+        const char* what;
+        std::size_t at;
+        Byte value;
+    };
+    const Case cases[] { { "value 80", 8, 0x80 }, { "value FF", 8, 0xFF }, { "address 1 of 81", 6, 0x81 }, { "address 2 of 90", 7, 0x90 } };
+    for (auto& c : cases)
+    {
+        auto change = sysex::parameterChange (17, 0, 5, 0x10);
+        change[c.at] = c.value;
+        f.fromMain (change);
+        EXPECT_TRUE (f.recorder.calls.isEmpty()) << c.what;
+    }
+    f.fromMain (sysex::parameterChange (17, 0, 5, 0x7F));
+    EXPECT_EQ (f.recorder.calls, juce::StringArray ({ "setParameter 5 127 silent", "refreshViews" }));
+}
+
+TEST (IncomingDispatcher, MatchesSourcesWithoutAskingThePortSystemAgain)
+{
+    // Asking for the list enumerates every device of the system (and on a machine without
+    // sound hardware prints an error line each time): it happens when an input is chosen,
+    // not for every message.
+    DispatchFixture f;
+    f.manager->openOutput (0);
+    f.manager->selectThruInput (2);
+    const auto fetchesBefore = f.ports->inputListFetches.load();
+
+    for (int i = 0; i < 50; ++i)
+    {
+        f.fromMain (sysex::firmwareAck (17, 1));
+        f.manager->dispatchIncoming ("Keys", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+        f.manager->dispatchIncoming ("Elsewhere", juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100));
+    }
+    EXPECT_EQ (f.ports->inputListFetches.load(), fetchesBefore);
+    EXPECT_EQ (f.recorder.calls.size(), 50);
+    EXPECT_EQ (f.ports->shared->sent.size(), 50u);
+
+    // The chosen ports are the ports of that name, even once the list has moved on; choosing
+    // again takes the new list.
+    f.ports->inputs.insert (0, "New Port");
+    f.fromMain (sysex::firmwareAck (17, 2));
+    EXPECT_EQ (f.recorder.calls[50], "ack 2");
+    f.manager->selectMainInput (1);
+    f.fromMain (sysex::firmwareAck (17, 3));
+    f.manager->dispatchIncoming ("New Port", juce::MidiMessage (sysex::firmwareAck (17, 4).data(), 10));
+    EXPECT_EQ (f.recorder.calls.size(), 52);
+    EXPECT_EQ (f.recorder.calls[51], "ack 4");
+}
+
 TEST (IncomingDispatcher, DropsFramesThatFailTheCheck)
 {
     DispatchFixture f;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace lumo;
@@ -277,4 +278,41 @@ TEST (MidiManager, ATransferHoldsTheLineForItsOwnMessages)
     ASSERT_EQ (f.ports->shared->sent.size(), 2u);
     EXPECT_EQ (f.ports->shared->sent[0].getRawData()[4], 0x15);
     EXPECT_EQ (f.ports->shared->sent[1].getRawData()[4], 0x38);
+}
+
+TEST (MidiManager, NoSendSlipsBetweenTheMessagesOfATransfer)
+{
+    // Another thread sends all the while; each transfer claims the line, sends a pair of
+    // messages and releases it. Nothing of the other thread may land inside a pair.
+    FakePortsFixture f;
+    f.manager->openOutput (0);
+    std::atomic<bool> stop { false };
+    std::thread other ([&] {
+        while (! stop.load())
+            f.manager->sendMessage (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    });
+
+    const Byte first[] = { 0xF0, 0x7D, 0x22, 0x11, 0x15, 0x00, 0x01, 0xF7 };
+    const Byte second[] = { 0xF0, 0x7D, 0x22, 0x11, 0x17, 0x00, 0x02, 0xF7 };
+    for (int round = 0; round < 20000; ++round)
+    {
+        f.manager->beginTransfer();
+        f.manager->sendTransferMessage (juce::MidiMessage (first, (int) sizeof (first)));
+        f.manager->sendTransferMessage (juce::MidiMessage (second, (int) sizeof (second)));
+        f.manager->endTransfer();
+    }
+    stop = true;
+    other.join();
+
+    const juce::ScopedLock sl (f.ports->shared->lock);
+    const auto& sent = f.ports->shared->sent;
+    int pairs = 0;
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        if (sent[i].isSysEx() && sent[i].getRawData()[4] == 0x15)
+        {
+            ASSERT_LT (i + 1, sent.size());
+            ASSERT_TRUE (sent[i + 1].isSysEx() && sent[i + 1].getRawData()[4] == 0x17) << "a note inside transfer " << pairs;
+            ++pairs;
+        }
+    EXPECT_EQ (pairs, 20000);
 }

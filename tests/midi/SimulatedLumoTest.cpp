@@ -257,3 +257,140 @@ TEST (SimulatedLumo, WireModelMakesSendsTakeTheirDinTime)
     auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_GE (elapsed, 234.0 * 1000.0 / 3125.0 - 0.5); // 74.9 ms at 3125 bytes per second
 }
+
+namespace
+{
+Bytes firmwareStart (Byte byte5 = 0x00)
+{
+    return { 0xF0, 0x7D, 0x22, 0x11, 0x15, byte5, 0x31, 0x0C, 0x55, 0x02, 0x6E, 0x19, 0x02, 0x07, 0x4A, 0xF7 };
+}
+
+const Bytes firmwareEnd { 0xF0, 0x7D, 0x22, 0x11, 0x16, 0x00, 0x00, 0x00, 0xF7 };
+
+/** A block as update files carry them: any command, then arbitrary 7-bit bytes. */
+Bytes firmwareBlock (juce::Random& random, Byte device = 0x11)
+{
+    Bytes block { 0xF0, 0x7D, 0x22, device, 0x17 };
+    for (int i = 0; i < 200; ++i)
+        block.push_back ((Byte) random.nextInt (128));
+    block.push_back (0xF7);
+    return block;
+}
+} // namespace
+
+TEST (SimulatedLumo, AcknowledgesFirmwareBlocksWhateverBytesFollowTheirCommand)
+{
+    SimFixture f;
+    juce::Random random (11);
+    f.sendRaw (firmwareStart (0x3C));
+    int blocks = 0;
+    for (Byte byte5 : { Byte (0x00), Byte (0x01), Byte (0x5A), Byte (0x7F) })
+    {
+        auto block = firmwareBlock (random, byte5 == 0x01 ? 0x05 : 0x11);
+        block[5] = byte5;
+        f.sendRaw (block);
+        ++blocks;
+    }
+    f.sendRaw (firmwareEnd);
+    f.rig.settle();
+
+    EXPECT_EQ (f.collector.acks, std::vector<Byte> ((size_t) blocks + 1, 0x00));
+    EXPECT_TRUE (f.rig.simulator.hasCompletedFirmwareUpdate());
+    EXPECT_EQ (f.rig.simulator.getSoftwareVersion(), 0x0207);
+    EXPECT_EQ (f.rig.simulator.getMalformedCount(), 0) << f.rig.simulator.getMalformedLog().joinIntoString ("\n");
+}
+
+TEST (SimulatedLumo, ReadsEveryFrameOnlyWithinItsLength)
+{
+    // Each frame is its own allocation of exactly its size, so the sanitizers catch any read
+    // past the end; in every build a frame too short for its command is logged and ignored.
+    SimFixture f;
+    const Byte commands[] = { 0x00, 0x01, 0x10, 0x11, 0x12, 0x16, 0x20, 0x21, 0x22, 0x34, 0x38, 0x6E };
+    int expected = 0;
+    for (auto command : commands)
+        for (std::size_t size : { 6u, 7u, 8u })
+        {
+            Bytes frame { 0xF0, 0x7D, 0x22, 0x11, command, 0x00, 0x00, 0x00 };
+            frame.resize (size - 1);
+            frame.push_back (0xF7);
+            f.sendRaw (frame);
+            EXPECT_EQ (f.rig.simulator.getMalformedCount(), ++expected) << "command " << (int) command << ", size " << size;
+        }
+    f.rig.settle();
+    EXPECT_TRUE (f.collector.sysinfo.empty());
+    EXPECT_TRUE (f.collector.patches.empty());
+    EXPECT_TRUE (f.collector.multis.empty());
+}
+
+TEST (SimulatedLumo, LeavesAnAbandonedUpdateAndAnswersRequestsAgain)
+{
+    SimulatedLumo::Options options;
+    options.firmwarePauseMs = 100.0;
+    SimulatorRig rig (options);
+    Collector collector;
+    rig.manager.setSoundStore (&collector);
+    rig.manager.setFirmwarePage (&collector);
+    MessageCatalogue catalogue (rig.manager, rig.context);
+    auto send = [&] (const Bytes& b) { rig.manager.sendMessage (juce::MidiMessage (b.data(), (int) b.size())); };
+    juce::Random random (3);
+
+    // A request in the stream of an update is one more block to the synthesizer.
+    send (firmwareStart());
+    send (firmwareBlock (random));
+    catalogue.sendSystemInfoRequest();
+    rig.settle();
+    EXPECT_EQ (collector.acks.size(), 3u);
+    EXPECT_TRUE (collector.sysinfo.empty());
+    EXPECT_TRUE (rig.simulator.isInFirmwareUpdate());
+
+    // The program gave up (or the user cancelled): after a pause the synthesizer answers again.
+    juce::Thread::sleep (250);
+    catalogue.sendSystemInfoRequest();
+    rig.settle();
+    EXPECT_EQ (collector.sysinfo.size(), 22u);
+    EXPECT_EQ (collector.acks.size(), 3u);
+    EXPECT_FALSE (rig.simulator.isInFirmwareUpdate());
+
+    // A new FirmwareStart starts over at once, and that update completes.
+    send (firmwareStart());
+    send (firmwareBlock (random));
+    send (firmwareStart());
+    send (firmwareBlock (random));
+    send (firmwareEnd);
+    rig.settle();
+    EXPECT_TRUE (rig.simulator.hasCompletedFirmwareUpdate());
+    EXPECT_EQ (rig.simulator.getFirmwareMessageCount(), 3);
+}
+
+TEST (SimulatedLumo, KeepsABoundedRecordOfWhatItSaw)
+{
+    // What the running program's simulator keeps does not grow with the updates flashed to it.
+    SimulatedLumo simulator;
+    juce::Random random (5);
+    auto receive = [&] (const Bytes& b) { simulator.receive (juce::MidiMessage (b.data(), (int) b.size())); };
+    SimulatedLumo::Faults quiet;
+    quiet.noReplies = true;
+    simulator.setFaults (quiet);
+
+    receive (firmwareStart());
+    for (int i = 0; i < 1000; ++i)
+        receive (firmwareBlock (random));
+    receive (firmwareEnd);
+    const Bytes unknown { 0xF0, 0x7D, 0x22, 0x11, 0x6E, 0x00, 0x00, 0x00, 0xF7 };
+    for (int i = 0; i < 500; ++i)
+        receive (unknown);
+
+    EXPECT_EQ (simulator.countReceived (0x17), 1000);
+    EXPECT_EQ (simulator.countReceived (0x6E), 500);
+    EXPECT_EQ (simulator.getMalformedCount(), 500);
+    EXPECT_LE (simulator.getReceivedFrames().size(), SimulatedLumo::Options().keptFrames);
+    EXPECT_LE ((std::size_t) simulator.getMalformedLog().size(), SimulatedLumo::Options().keptProblems);
+    EXPECT_EQ (simulator.getReceivedFrames().back(), unknown);
+
+    // A test that needs more raises the capacity; the most recent frames are the ones kept.
+    simulator.setReceivedCapacity (3);
+    EXPECT_EQ (simulator.getReceivedFrames().size(), 3u);
+    simulator.clearReceived();
+    EXPECT_TRUE (simulator.getReceivedFrames().empty());
+    EXPECT_EQ (simulator.countReceived (0x6E), 0);
+}

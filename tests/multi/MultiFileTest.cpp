@@ -1,11 +1,13 @@
 // Multi bank files: saving, loading and the name requests that follow a load.
 
 #include "MultiTestSupport.h"
+#include "support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -234,6 +236,28 @@ TEST (MultiFile, SavingReplacesAnExistingFileWhole)
     EXPECT_TRUE (f.notifier.reports.empty());
     EXPECT_EQ (file.getSize(), 17664);
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+}
+
+TEST (MultiFile, AWriteProtectedFileCannotBeOpenedAndStaysAsItWas)
+{
+    FetchedRig f;
+    ScratchFolder scratch;
+    ::chmod (scratch.folder.getFullPathName().toRawUTF8(), 0777); // the folder would let anyone replace it
+    const Bytes oldContent (500, 0x11);
+    const auto target = scratch.file ("protected.syx", oldContent);
+    ::chmod (target.getFullPathName().toRawUTF8(), 0444);
+
+    const auto outcome = runWithoutRootRights ([&] {
+        std::string reports;
+        f.store.saveMultiFile (target);
+        for (auto& r : f.notifier.reports)
+            reports += (r.title + ": " + r.message).toStdString();
+        return reports;
+    });
+    if (! outcome.ran)
+        GTEST_SKIP() << "needs a user without root rights: " << outcome.problem;
+    EXPECT_EQ (outcome.problem, "File Chooser: Could not open file");
+    EXPECT_EQ (readAll (target), oldContent);
 }
 
 TEST (MultiFile, FailedSaveIsReportedAndLeavesTheOldFile)

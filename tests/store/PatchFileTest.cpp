@@ -2,9 +2,11 @@
 
 #include "midi/SysexFrame.h"
 #include "store/PatchFile.h"
+#include "support/UnprivilegedChild.h"
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -330,6 +332,30 @@ TEST (PatchFiles, SavingWhereNoFileCanBeCreated)
     }
     EXPECT_EQ (readAll (plain), filler (10, 0x01));
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+}
+
+TEST (PatchFiles, AWriteProtectedFileCannotBeOpenedAndStaysAsItWas)
+{
+    ScratchFolder scratch;
+    ::chmod (scratch.folder.getFullPathName().toRawUTF8(), 0777); // the folder would let anyone replace it
+    auto target = scratch.write ("protected.syx", recordFor ("OLD", 0x7F, 0x7F));
+    ::chmod (target.getFullPathName().toRawUTF8(), 0444);
+    const auto earlier = readAll (target);
+
+    FakeStoreRig rig;
+    tagBothBanks (rig.store);
+    const auto outcome = runWithoutRootRights ([&] {
+        std::string reports;
+        rig.store.savePatchFile (0, 3, target);
+        rig.store.saveBankFile (1, target);
+        for (auto& r : rig.notifier.reports)
+            reports += (r.title + ": " + r.message + "\n").toStdString();
+        return reports;
+    });
+    if (! outcome.ran)
+        GTEST_SKIP() << "needs a user without root rights: " << outcome.problem;
+    EXPECT_EQ (outcome.problem, (fileBox + ": " + cannotOpen + "\n" + fileBox + ": " + cannotOpen + "\n").toStdString());
+    EXPECT_EQ (readAll (target), earlier);
 }
 
 TEST (PatchFiles, SavingToAFullDiskIsReported)

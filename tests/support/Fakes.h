@@ -18,7 +18,11 @@ class FakeMidiPorts final : public MidiPortSystem
 public:
     FakeMidiPorts (juce::StringArray inputs, juce::StringArray outputs);
 
-    juce::StringArray getInputNames() override { return inputs; }
+    juce::StringArray getInputNames() override
+    {
+        ++inputListFetches;
+        return inputs;
+    }
     juce::StringArray getOutputNames() override { return outputs; }
     void attachInput (int position, MidiInputHandler& handler) override;
     void detachInput (int position, MidiInputHandler& handler) override;
@@ -40,6 +44,8 @@ public:
 
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     juce::StringArray inputs, outputs;
+    /** How often the input list was asked for (a system port system enumerates devices). */
+    std::atomic<int> inputListFetches { 0 };
 
 private:
     juce::CriticalSection handlerLock;

@@ -15,6 +15,9 @@ namespace lumo::test
     pages through `manager` and `context`, and look at `simulator`. */
 struct SimulatorRig
 {
+    /** Enough to hold every frame of the longest exchange a test checks frame by frame. */
+    static constexpr std::size_t keptFrames = 100000;
+
     /** The ports through which the program reaches the simulator: the virtual pair, unless a
         test puts something else between them. */
     using PortsMaker = std::function<std::unique_ptr<MidiPortSystem> (SimulatedLumo&)>;
@@ -25,6 +28,7 @@ struct SimulatorRig
         : simulator (options),
           manager (makePorts (simulator))
     {
+        simulator.setReceivedCapacity (keptFrames);
         manager.selectMainInput (1);
         manager.openOutput (0);
     }

@@ -1,27 +1,13 @@
 #include "store/multi/MultiStore.h"
 
 #include "common/SafeFileWriter.h"
+#include "common/SaveFailureText.h"
 #include "midi/SysexFrame.h"
 
 #include <algorithm>
 
 namespace lumo
 {
-namespace
-{
-    /** Whether a failed save failed because the file could not be created or opened at all,
-        rather than while writing it. */
-    bool cannotBeCreated (const juce::File& file)
-    {
-        if (file.isDirectory())
-            return true;
-        if (file.exists())
-            return ! file.hasWriteAccess();
-        const auto folder = file.getParentDirectory();
-        return ! folder.isDirectory() || ! folder.hasWriteAccess();
-    }
-} // namespace
-
 MultiStore::MultiStore (DeviceContext& e, MidiManager& m, UserNotifier& n)
     : editor (e), manager (m), notifier (n), messages (m, e)
 {
@@ -283,7 +269,8 @@ void MultiStore::loadMultiFile (const juce::File& file)
 void MultiStore::saveMultiFile (const juce::File& file)
 {
     const auto content = multibankfile::serialise (multiBank, editor.getDeviceNumber());
-    if (writeFileSafely (file, content.data(), content.size()).failed())
-        notifier.warn (saveErrorTitle, cannotBeCreated (file) ? cannotOpenText : saveFailedText);
+    const auto outcome = writeFileSafely (file, content.data(), content.size());
+    if (outcome != SaveOutcome::saved)
+        notifier.warn (saveErrorTitle, describeSaveFailure (outcome, cannotOpenText));
 }
 } // namespace lumo

@@ -34,8 +34,6 @@ public:
     static constexpr const char* notMultiFileText = "That doesn't seem to be a Lumo SysEx file.";
     static constexpr const char* saveErrorTitle = "File Chooser";
     static constexpr const char* sendErrorTitle = "Send to Lumo";
-    static constexpr const char* saveFailedText = "The file could not be saved completely (the disk may be full or unavailable).\n"
-                                                  "Nothing was saved, and any earlier file of that name is unchanged.";
 
     /** Initialises the store and registers it with the manager. */
     MultiStore (DeviceContext& editor, MidiManager& manager, UserNotifier& notifier);
