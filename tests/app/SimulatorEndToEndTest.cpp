@@ -137,6 +137,7 @@ TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
     saveScreenshot (image, "program-patch-editor");
     EXPECT_EQ (p.simulator.getMalformedCount(), 0) << p.simulator.getMalformedLog().joinIntoString ("\n");
     EXPECT_TRUE (p.notifier.reports.empty());
+}
 
 namespace
 {
