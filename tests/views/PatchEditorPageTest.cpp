@@ -11,6 +11,7 @@
 #include "support/Snapshot.h"
 #include "views/CommitDialog.h"
 #include "views/PatchEditorPage.h"
+#include "views/SynthesisEditorHost.h"
 #include "views/VoiceMode.h"
 
 #include <LumoResources.h>
@@ -712,4 +713,27 @@ TEST (PatchEditorPage, RendersAtTheOpeningSize)
     // Nothing of the settings reaches into the editor host below them.
     for (auto* c : settings)
         EXPECT_LE (c->getBottom(), 274);
+}
+
+TEST (PatchEditorPage, EveryViewLeavesItsSlotWhenThePageGoes)
+{
+    // The page with every synthesis editor page in its host: all ten slots taken while it
+    // exists, all empty once it is gone (and nothing of it is reached afterwards).
+    SimulatorRig rig;
+    RecordingNotifier notifier;
+    SoundStore store (rig.context, rig.manager, notifier);
+    ScriptedInteraction interaction;
+    {
+        PatchEditorPage page (store, interaction, std::make_unique<SynthesisEditorHost> (store));
+        for (int slot = 0; slot < numPatchViewSlots; ++slot)
+            EXPECT_NE (store.getView ((PatchViewSlot) slot), nullptr) << slot;
+    }
+    for (int slot = 0; slot < numPatchViewSlots; ++slot)
+        EXPECT_EQ (store.getView ((PatchViewSlot) slot), nullptr) << slot;
+
+    // A reply or a refresh after the pages went must reach none of them.
+    store.setParameter (4, 1, true);
+    store.refreshViews();
+    store.requestBank (0, 1);
+    rig.settle();
 }
