@@ -23,7 +23,8 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
       soundStore (*this, manager, notifierToUse), // 3. registers itself
       midiManager (manager),
       notifier (notifierToUse),
-      interaction (interactionToUse)
+      interaction (interactionToUse),
+      transfers (manager, *this, soundStore, multiStore, interactionToUse, notifierToUse, transferClock)
 {
     // 1. Member components exist; the hidden toggle toggles on click.
     parameterSyncToggle.setClickingTogglesState (true);
@@ -45,6 +46,9 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     firmwarePage = addPage ("Firmware Upgrade",
                             std::make_unique<FirmwareUpdatePage> (*this, midiManager, notifier), // registers itself
                             FirmwareUpdatePage::minimumSize());
+    patchEditorPage->setTransfers (&transfers);
+    multiEditorPage->setTransfers (&transfers);
+    firmwarePage->setBackupAction ([this] { transfers.backUp(); });
     tabHost->applyTabColours();
 
     // 6.

@@ -6,6 +6,8 @@
 #include "midi/MidiManager.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
+#include "transfer/TransferTiming.h"
+#include "views/TransferCoordinator.h"
 #include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -74,6 +76,7 @@ public:
     juce::ToggleButton& getParameterSyncToggle() noexcept { return parameterSyncToggle; }
     MultiStore& getMultiStore() noexcept { return multiStore; }
     SoundStore& getSoundStore() noexcept { return soundStore; }
+    TransferCoordinator& getTransfers() noexcept { return transfers; }
 
 private:
     void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
@@ -110,6 +113,9 @@ private:
     MidiManager& midiManager;
     UserNotifier& notifier;
     UserInteraction& interaction;
+
+    SystemTransferClock transferClock;
+    TransferCoordinator transfers;
     int lastThruInputIndex = -1;
     int lastMainInputIndex = -1;
 

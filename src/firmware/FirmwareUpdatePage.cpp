@@ -97,6 +97,11 @@ void FirmwareUpdatePage::buildComponents()
     addToggle (step1Toggle, at (460, 80, 128, 24));
     addLabel (getStepLabel (2), "Step 2: Back up your RAM Patches to the ROM banks (optional)", at (64, 104, 360, 22), false);
     addToggle (step2Toggle, at (460, 104, 128, 24));
+    // Beside Step 2, right of its tick: a backup to the computer, whatever step the page is at.
+    addButton (backupButton, juce::String::fromUTF8 ("Back Up\u2026"),
+               juce::String::fromUTF8 ("Back Up Lumo\u2026\nSaves all of Lumo's patch banks and multis into a folder on this computer."),
+               at (488, 104, 62, 22));
+    backupButton.setEnabled (false);
     addLabel (getStepLabel (3), "Step 3: Confirm Lumo Device ID is set to 17", at (64, 128, 360, 22), false);
     addToggle (step3Toggle, at (460, 128, 128, 24));
 
@@ -229,6 +234,17 @@ void FirmwareUpdatePage::buttonClicked (juce::Button* button)
     {
         startUpdate();
     }
+    else if (button == &backupButton)
+    {
+        if (backupAction)
+            backupAction();
+    }
+}
+
+void FirmwareUpdatePage::setBackupAction (std::function<void()> action)
+{
+    backupAction = std::move (action);
+    backupButton.setEnabled (backupAction != nullptr);
 }
 
 //==============================================================================

@@ -41,6 +41,10 @@ public:
     // Button::Listener
     void buttonClicked (juce::Button* button) override;
 
+    /** What "Back Up Lumo…" beside Step 2 does: saving everything the synthesizer holds to the
+        computer before an update. The host sets it; without it the button is disabled. */
+    void setBackupAction (std::function<void()> action);
+
     /** Receives the transfer's result (a BasicMessage): back to the first step, then the box. */
     void handleMessage (const juce::Message& message) override;
 
@@ -91,6 +95,7 @@ public:
     juce::TextButton& getSystemInformationButton() noexcept { return systemInformationButton; }
     juce::TextButton& getLoadButton() noexcept { return loadButton; }
     juce::TextButton& getStartUpdateButton() noexcept { return startUpdateButton; }
+    juce::TextButton& getBackupButton() noexcept { return backupButton; }
     juce::Label& getFileStatusLabel() noexcept { return fileStatusLabel; }
     juce::Label& getSoftwareVersionValue() noexcept { return softwareVersionValue; }
     juce::Label& getControlPanelVersionValue() noexcept { return controlPanelVersionValue; }
@@ -131,6 +136,8 @@ private:
     std::array<juce::Label, numSteps> stepLabels;
     juce::ToggleButton step1Toggle, step2Toggle, step3Toggle, step4Toggle, step6Toggle;
     juce::TextButton systemInformationButton, loadButton, startUpdateButton;
+    juce::TextButton backupButton;
+    std::function<void()> backupAction;
     juce::Label fileStatusLabel;
 
     juce::GroupComponent informationGroup;

@@ -64,16 +64,28 @@ void MidiManager::dispatchSysex (const Byte* frame, std::size_t size)
         }
 
         case command::patchReply:
+        {
+            const Byte checksumByte = frame[payloadOffset + patchSize];
+            // The edit buffer is never part of a bulk transfer: its replies always go to the store.
+            if (b6 != editBufferBank && replyTap != nullptr && b7 <= 0x7F && replyTap->takePatchReply (payload, checksumByte, b6, b7))
+                break;
             if (b6 == editBufferBank || b7 <= 0x7F)
-                soundStore->receivePatchReply (payload, frame[payloadOffset + patchSize], b6, b7);
+                soundStore->receivePatchReply (payload, checksumByte, b6, b7);
             break;
+        }
 
         case command::multiReply:
-            if (multiStore != nullptr && b7 <= 0x7F)
+            if (b7 > 0x7F)
+                break;
+            if (replyTap != nullptr && replyTap->takeMultiReply (payload, b7))
+                break;
+            if (multiStore != nullptr)
                 multiStore->receiveMultiReply (payload, b7);
             break;
 
         case command::multiNameReply:
+            if (replyTap != nullptr && replyTap->takeMultiNameReply (b6, b7, payload))
+                break;
             if (multiStore != nullptr)
                 multiStore->receiveMultiNameReply (b6, b7, payload);
             break;

@@ -34,6 +34,21 @@ public:
     virtual void receiveMultiNameReply (Byte key1, Byte key2, const Byte* payload23) = 0;
 };
 
+/** A bulk transfer that wants to see the replies to its requests before the stores do. The
+    dispatcher offers it every stored-slot patch reply, multi reply and multi name reply (after
+    the frame checks); a reply it takes goes no further, one it leaves goes on to its store as
+    usual. Payloads are those the stores get. */
+class ReplyTap
+{
+public:
+    virtual ~ReplyTap() = default;
+
+    /** Returns true when the reply was taken. */
+    virtual bool takePatchReply (const Byte* patch224, Byte checksum, Byte bank, Byte program) = 0;
+    virtual bool takeMultiReply (const Byte* payload129, Byte number) = 0;
+    virtual bool takeMultiNameReply (Byte key1, Byte key2, const Byte* payload23) = 0;
+};
+
 /** What the incoming dispatcher hands to the firmware page. Payloads start at frame byte 8 and
     run to the end of the frame (F7 excluded); `size` says how many bytes there are. */
 class FirmwareReceiver

@@ -70,6 +70,10 @@ public:
     void setMultiStore (MultiReceiver* store) noexcept { multiStore = store; }
     void setFirmwarePage (FirmwareReceiver* page) noexcept { firmwarePage = page; }
 
+    /** The transfer that sees replies first (one at a time; null for none). */
+    void setReplyTap (ReplyTap* tap) noexcept { replyTap = tap; }
+    ReplyTap* getReplyTap() const noexcept { return replyTap; }
+
     PatchReceiver* getSoundStore() const noexcept { return soundStore; }
     MultiReceiver* getMultiStore() const noexcept { return multiStore; }
     FirmwareReceiver* getFirmwarePage() const noexcept { return firmwarePage; }
@@ -109,6 +113,7 @@ private:
     PatchReceiver* soundStore = nullptr;
     MultiReceiver* multiStore = nullptr;
     FirmwareReceiver* firmwarePage = nullptr;
+    ReplyTap* replyTap = nullptr;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MidiManager)
     JUCE_DECLARE_NON_COPYABLE (MidiManager)

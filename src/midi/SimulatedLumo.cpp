@@ -232,6 +232,11 @@ void SimulatedLumo::handleFrame (const Bytes& frame, double arrivalMs)
             if (! checksumOk (patchSize))
                 return;
             Bytes patch (frame.begin() + payloadOffset, frame.begin() + payloadOffset + patchSize);
+            if (a1 != editBufferBank && faults.corruptDumpAt == a1 * numPrograms + a2)
+            {
+                patch[10] = static_cast<Byte> ((patch[10] + 1) & 0x7F);
+                patch[20] = static_cast<Byte> ((patch[20] + 127) & 0x7F);
+            }
             if (a1 == editBufferBank)
             {
                 if (a2 > 7)
@@ -285,7 +290,7 @@ void SimulatedLumo::handleFrame (const Bytes& frame, double arrivalMs)
                     return logMalformed ("edit-buffer request with program " + juce::String (a2), frame);
                 return replyChecksummed (patchReply (device, editBufferBank, 0x7F, editBuffer.data()));
             }
-            if (a1 < numBanks)
+            if (a1 < numBanks && ! patchReplyIsLost (a1, a2))
                 replyChecksummed (patchReply (device, a1, a2, patches[(size_t) (a1 * numPrograms + a2)].data()));
             return;
 
@@ -399,6 +404,18 @@ void SimulatedLumo::replyChecksummed (Bytes frame)
         cs = static_cast<Byte> ((cs + 1) & 0x7F);
     }
     reply (std::move (frame));
+}
+
+bool SimulatedLumo::patchReplyIsLost (int bank, int program)
+{
+    if (faults.silentBank == bank)
+        return true;
+    auto& once = faults.loseReplyOnce;
+    auto found = std::find (once.begin(), once.end(), bank * numPrograms + program);
+    if (found == once.end())
+        return false;
+    once.erase (found);
+    return true;
 }
 
 void SimulatedLumo::emitFrame (const Bytes& frame, double delayMs)

@@ -58,6 +58,15 @@ public:
         double lateAckMs = 0.0;
         /** The next n checksummed replies (patch, multi, multi name) carry a wrong checksum. */
         int corruptChecksumReplies = 0;
+        /** Replies to these stored-patch requests (bank * 128 + program) are lost on the
+            wire, once each: a second request is answered. */
+        std::vector<int> loseReplyOnce;
+        /** Every reply for this patch bank is lost on the wire (-1: none). */
+        int silentBank = -1;
+        /** The PatchDump for this stored patch (bank * 128 + program) is damaged on the wire
+            in a way its checksum cannot see (one byte up, another down), and stored so
+            (-1: none). */
+        int corruptDumpAt = -1;
     };
 
     SimulatedLumo();
@@ -123,6 +132,7 @@ private:
     static bool checkFraming (const Bytes& frame, juce::String& problem);
     void reply (Bytes frame, double extraDelayMs = 0.0);
     void replyChecksummed (Bytes frame);
+    bool patchReplyIsLost (int bank, int program);
     void logMalformed (const juce::String& problem, const Bytes& frame);
     double wireMs (std::size_t bytes) const;
     Bytes systemInfoPayload() const;

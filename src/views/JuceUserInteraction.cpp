@@ -1,6 +1,8 @@
 #include "views/JuceUserInteraction.h"
 
+#include "views/BankChoiceDialog.h"
 #include "views/CommitDialog.h"
+#include "views/TransferProgressWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,6 +48,25 @@ CommitDialogResult JuceUserInteraction::runCommitDialog (const CommitDialogReque
 {
     CommitDialog dialog (request);
     return dialog.run();
+}
+
+std::optional<juce::File> JuceUserInteraction::chooseFolder (const juce::String& title)
+{
+    juce::FileChooser chooser (title, juce::File::getCurrentWorkingDirectory());
+    if (! chooser.browseForDirectory())
+        return std::nullopt;
+    return chooser.getResult();
+}
+
+std::optional<std::vector<int>> JuceUserInteraction::chooseBanks (const BankChoice& choice)
+{
+    BankChoiceDialog dialog (choice);
+    return dialog.run();
+}
+
+std::unique_ptr<ProgressDisplay> JuceUserInteraction::showProgress (const juce::String& title, std::function<void()> onCancel)
+{
+    return std::make_unique<TransferProgressWindow> (title, std::move (onCancel));
 }
 
 bool JuceUserInteraction::isCtrlDown() const

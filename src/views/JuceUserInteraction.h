@@ -12,6 +12,9 @@ public:
     std::optional<juce::File> chooseFileToOpen (const juce::String& title) override;
     std::optional<juce::File> chooseFileToSave (const juce::String& title) override;
     CommitDialogResult runCommitDialog (const CommitDialogRequest& request) override;
+    std::optional<juce::File> chooseFolder (const juce::String& title) override;
+    std::optional<std::vector<int>> chooseBanks (const BankChoice& choice) override;
+    std::unique_ptr<ProgressDisplay> showProgress (const juce::String& title, std::function<void()> onCancel) override;
     bool isCtrlDown() const override;
 };
 } // namespace lumo

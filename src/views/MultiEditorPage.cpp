@@ -154,7 +154,12 @@ void MultiEditorPage::getBank()
                  "This will overwrite all the Editor Multis.\nMIDI Out from Lumo must be connected and selected.\n\nOK to proceed?",
                  "Yes, replace Editor Multis",
                  {} },
-               [] (MultiEditorPage& page) { page.store.requestMultiBank(); });
+               [] (MultiEditorPage& page) {
+                   if (page.transfers != nullptr)
+                       page.transfers->getMultiBank();
+                   else
+                       page.store.requestMultiBank();
+               });
 }
 
 void MultiEditorPage::putBank()

@@ -3,6 +3,7 @@
 #include "store/multi/MultiStore.h"
 #include "views/MultiBankList.h"
 #include "views/MultiPartStrip.h"
+#include "views/TransferCoordinator.h"
 #include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,6 +33,9 @@ public:
 
     /** The smallest size at which the eight strips keep their captions and switches readable. */
     static juce::Point<int> minimumSize() noexcept;
+
+    /** The transfers Get uses to see the fetch through; without them Get only asks the store. */
+    void setTransfers (TransferCoordinator* t) noexcept { transfers = t; }
 
     // MultiStoreView
     void showPartValue (int part, int byte, Byte value) override;
@@ -66,6 +70,7 @@ private:
 
     MultiStore& store;
     UserInteraction& interaction;
+    TransferCoordinator* transfers = nullptr;
 
     juce::TextButton loadButton, saveButton, getButton, putButton, commitButton, deleteButton;
     juce::Label editCaption;

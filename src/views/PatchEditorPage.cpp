@@ -81,6 +81,18 @@ PatchEditorPage::PatchEditorPage (SoundStore& s, UserInteraction& i, std::unique
     exportButton.onClick = [this] { exportSelectedPatch(); };
     addAndMakeVisible (exportButton);
 
+    backupButton.setButtonText (juce::String::fromUTF8 ("Back Up Lumo\u2026"));
+    backupButton.setTooltip ("Save all of Lumo's patch banks and multis into a folder on this computer");
+    backupButton.onClick = [this] { backUpLumo(); };
+    restoreButton.setButtonText (juce::String::fromUTF8 ("Restore Lumo\u2026"));
+    restoreButton.setTooltip ("Write RAM banks from a backup folder back into Lumo, then read them back to check them");
+    restoreButton.onClick = [this] { restoreLumo(); };
+    for (auto* button : { &backupButton, &restoreButton })
+    {
+        button->setEnabled (false); // until there are transfers to run them
+        addAndMakeVisible (button);
+    }
+
     buildPatchSettings();
     buildEditBufferButtons();
 
@@ -218,11 +230,12 @@ void PatchEditorPage::resized()
         auto& c = bankControls[(size_t) bank];
         const int x = 8 + bank * 232;
         placeGrid ({ &c.load, &c.save, &c.get, &c.put }, x, 4, 2, 110, rowHeight, 4);
-        c.caption.setBounds (x, 106, 224, rowHeight);
+        c.caption.setBounds (x, 110, 224, 22);
     }
     targetBankLabel.setBounds (4, 62, 156, rowHeight);
     targetBankSelector.setBounds (164, 62, 190, rowHeight);
     exportButton.setBounds (360, 62, 104, rowHeight);
+    placeGrid ({ &backupButton, &restoreButton }, 8, 90, 2, 224, 20, 8);
 
     // The settings of the patch being edited, above the editor host: picture and knobs on the
     // left, lists, name and edit-buffer buttons on the right.
@@ -396,7 +409,13 @@ void PatchEditorPage::getBank (int bank)
                  "This will overwrite all the Patches in Editor Bank " + letter + ".\nMIDI Out from Lumo must be connected and selected.\n\nOK to proceed?",
                  "Yes, replace Editor Bank " + letter,
                  {} },
-               [bank, target] (PatchEditorPage& page) { page.store.requestBank (bank, target); });
+               [bank, target] (PatchEditorPage& page) {
+                   // With transfers the fetch is seen through to the end; the store asks either way.
+                   if (page.transfers != nullptr)
+                       page.transfers->getPatchBank (bank, target);
+                   else
+                       page.store.requestBank (bank, target);
+               });
 }
 
 void PatchEditorPage::putBank (int bank)
@@ -483,6 +502,25 @@ void PatchEditorPage::commitChanges()
 }
 
 void PatchEditorPage::syncFromSynth() { store.requestEditBuffer(); }
+
+void PatchEditorPage::setTransfers (TransferCoordinator* t)
+{
+    transfers = t;
+    backupButton.setEnabled (transfers != nullptr);
+    restoreButton.setEnabled (transfers != nullptr);
+}
+
+void PatchEditorPage::backUpLumo()
+{
+    if (transfers != nullptr)
+        transfers->backUp();
+}
+
+void PatchEditorPage::restoreLumo()
+{
+    if (transfers != nullptr)
+        transfers->restore();
+}
 
 void PatchEditorPage::targetBankChanged()
 {

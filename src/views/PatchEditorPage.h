@@ -4,6 +4,7 @@
 #include "views/PatchBankList.h"
 #include "views/PatchControls.h"
 #include "views/TargetBankSelector.h"
+#include "views/TransferCoordinator.h"
 #include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,6 +33,10 @@ public:
 
     /** The smallest size at which every control, and every editor page in the host, shows whole. */
     static juce::Point<int> minimumSize() noexcept { return { 1262, 792 }; }
+
+    /** The bank transfers the page's Get buttons and its backup and restore buttons use. Without
+        them Get only asks the store, and backup and restore are not offered. */
+    void setTransfers (TransferCoordinator* transfers);
 
     // PatchView
     void updateFromParameter (int index, Byte value) override;
@@ -62,6 +67,8 @@ public:
     void initialisePatch();
     void commitChanges();
     void syncFromSynth();
+    void backUpLumo();
+    void restoreLumo();
     void chooseVoiceMode (int itemId);
 
     // Controls, for the host and for tests -----------------------------------------------------
@@ -84,6 +91,8 @@ public:
     juce::TextButton& getInitialisePatchButton() noexcept { return initialisePatchButton; }
     juce::TextButton& getCommitButton() noexcept { return commitButton; }
     juce::TextButton& getSyncButton() noexcept { return syncButton; }
+    juce::TextButton& getBackupButton() noexcept { return backupButton; }
+    juce::TextButton& getRestoreButton() noexcept { return restoreButton; }
     juce::ImageComponent& getModePicture() noexcept { return modePicture; }
     CaptionedKnob& getKnob (int index);
     juce::Label& getAuxModeLabel() noexcept { return auxModeLabel; }
@@ -126,6 +135,8 @@ private:
     juce::TextButton exportButton;
     juce::TextEditor nameEditor;
     juce::TextButton initialisePatchButton, commitButton, syncButton;
+    juce::TextButton backupButton, restoreButton;
+    TransferCoordinator* transfers = nullptr;
 
     // Bound controls; declared after the components above so that they go first.
     PatchControls controls;

@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace lumo
 {
@@ -39,6 +41,27 @@ struct CommitDialogResult
     bool alsoWriteToSynth = false;
 };
 
+/** A transfer's progress on screen, for as long as this object exists. */
+class ProgressDisplay
+{
+public:
+    virtual ~ProgressDisplay() = default;
+
+    /** fraction 0..1; `stage` says what is being done ("Bank C: 57 of 128 patches"),
+        `timeLeft` how long it may still take (empty when there is no estimate). */
+    virtual void show (double fraction, const juce::String& stage, const juce::String& timeLeft) = 0;
+};
+
+/** What the restore asks: which RAM banks of a backup folder to write back. */
+struct BankChoice
+{
+    juce::File folder;
+    /** RAM banks (0 = A) whose files are complete and intact, ascending. */
+    std::vector<int> available;
+    /** Why other RAM banks are not offered, one line each (e.g. a damaged file). */
+    juce::StringArray notOffered;
+};
+
 /** Everything a view asks of the user beyond its own controls: questions, file choosers, the
     commit dialog, and the state of the modifier keys. The running program answers with the
     framework's boxes and choosers; tests script the answers, so that every view can be driven
@@ -61,6 +84,17 @@ public:
 
     /** Runs the commit dialog modally. */
     virtual CommitDialogResult runCommitDialog (const CommitDialogRequest& request) = 0;
+
+    /** A modal chooser for an existing folder; nothing when the user cancels. */
+    virtual std::optional<juce::File> chooseFolder (const juce::String& title) = 0;
+
+    /** Runs the choice of banks to restore modally; nothing (or no bank) when cancelled. */
+    virtual std::optional<std::vector<int>> chooseBanks (const BankChoice& choice) = 0;
+
+    /** Shows a progress window with a Cancel button until the returned display is destroyed;
+        `onCancel` runs when the user cancels. The message loop keeps running meanwhile, but
+        the rest of the program takes no input. */
+    virtual std::unique_ptr<ProgressDisplay> showProgress (const juce::String& title, std::function<void()> onCancel) = 0;
 
     /** Whether Ctrl is held now (it turns Delete into delete-and-remove, and a move into a copy). */
     virtual bool isCtrlDown() const = 0;

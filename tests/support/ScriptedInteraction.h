@@ -62,11 +62,52 @@ public:
         return result;
     }
 
+    std::optional<juce::File> chooseFolder (const juce::String& title) override
+    {
+        folderTitles.push_back (title);
+        return takeNext (foldersToChoose);
+    }
+
+    std::optional<std::vector<int>> chooseBanks (const BankChoice& choice) override
+    {
+        bankChoices.push_back (choice);
+        if (bankAnswers.empty())
+            return std::nullopt;
+        auto answer = bankAnswers.front();
+        bankAnswers.pop_front();
+        return answer;
+    }
+
+    /** What a progress window showed. */
+    struct ProgressShown
+    {
+        double fraction;
+        juce::String stage, timeLeft;
+    };
+
+    std::unique_ptr<ProgressDisplay> showProgress (const juce::String& title, std::function<void()> onCancel) override
+    {
+        progressTitles.push_back (title);
+        progressCancel = std::move (onCancel);
+        progressShown.clear();
+        progressOpen = true;
+        return std::make_unique<RecordedProgress> (*this);
+    }
+
+    /** Clicks Cancel in the open progress window. */
+    void cancelProgress()
+    {
+        if (progressOpen && progressCancel)
+            progressCancel();
+    }
+
     bool isCtrlDown() const override { return ctrlDown; }
 
     // Scripted answers
     std::deque<std::optional<juce::File>> filesToOpen, filesToSave;
     std::deque<CommitDialogResult> commitAnswers;
+    std::deque<std::optional<juce::File>> foldersToChoose;
+    std::deque<std::optional<std::vector<int>>> bankAnswers;
     bool ctrlDown = false;
 
     // What the view asked
@@ -74,8 +115,27 @@ public:
     std::deque<PendingQuestion> pending;
     std::vector<juce::String> openTitles, saveTitles;
     std::vector<CommitDialogRequest> commitRequests;
+    std::vector<juce::String> folderTitles;
+    std::vector<BankChoice> bankChoices;
+    std::vector<juce::String> progressTitles;
+    /** What the open (or last) progress window showed, in order. */
+    std::vector<ProgressShown> progressShown;
+    bool progressOpen = false;
 
 private:
+    struct RecordedProgress final : public ProgressDisplay
+    {
+        explicit RecordedProgress (ScriptedInteraction& o) : owner (o) {}
+        ~RecordedProgress() override { owner.progressOpen = false; }
+        void show (double fraction, const juce::String& stage, const juce::String& timeLeft) override
+        {
+            owner.progressShown.push_back ({ fraction, stage, timeLeft });
+        }
+        ScriptedInteraction& owner;
+    };
+
+    std::function<void()> progressCancel;
+
     static std::optional<juce::File> takeNext (std::deque<std::optional<juce::File>>& answers)
     {
         if (answers.empty())

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "common/DeviceContext.h"
+#include "midi/MessageCatalogue.h"
+#include "transfer/FetchPlans.h"
+#include "transfer/SessionReplyTap.h"
+#include "transfer/TransferSession.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lumo
+{
+/** Where a backup or restore stands, for the progress window. */
+struct TransferRunProgress
+{
+    /** 0..1 over the whole run. */
+    double fraction = 0.0;
+    /** What is being done now, e.g. "Bank C: 57 of 128 patches". */
+    juce::String stage;
+    /** Estimated time still needed, in seconds (negative: no estimate). */
+    double secondsLeft = -1.0;
+};
+
+/** How a backup ended, part by part (banks A..Z, the multis, their names). */
+struct BackupResult
+{
+    struct Part
+    {
+        /** "Bank C", "Multis", "Multi names". */
+        juce::String what;
+        juce::String fileName;
+        bool fetched = false; // the transfer ran (it may have ended incomplete)
+        TransferSession::Result fetch;
+        bool saved = false;
+        juce::String writeError;
+    };
+
+    juce::File folder;
+    bool cancelled = false;
+    /** Why the run ended early (no output, output failed, no answer); empty otherwise. */
+    juce::String stopReason;
+    std::vector<Part> parts;
+
+    bool isComplete() const;
+    juce::StringArray savedFiles() const;
+};
+
+/** Saves everything the synthesizer holds into a folder: its 26 patch banks, its 128 multis and
+    their names. Every reply is taken from the dispatcher before the stores see it, so neither
+    the editor banks nor the edit buffer change; every record's checksum is checked on arrival
+    and missing ones are asked for again. The files are written only at the end, each through
+    the safe writer and read back afterwards; a cancelled backup writes nothing. After the end
+    the run goes on catching answers to requests already sent for as long as they may take.
+    Message thread only. */
+class BackupRun final
+{
+public:
+    static constexpr int numBanks = 26;
+
+    BackupRun (MidiManager& manager, const DeviceContext& context, const TransferClock& clock, juce::File folder, TransferTiming timing = {});
+    ~BackupRun();
+
+    std::function<void (const TransferRunProgress&)> onProgress;
+    /** The run may be destroyed from here, though it then stops catching late answers. */
+    std::function<void (const BackupResult&)> onFinished;
+
+    void start();
+    void cancel();
+    bool isRunning() const noexcept { return running; }
+    /** Whether it still keeps replies from the stores (while running, and a while after). */
+    bool isCatchingReplies() const noexcept { return tap != nullptr && tap->isInPlace(); }
+
+    /** Where the run stands now; the estimate counts from the rate measured so far. */
+    TransferRunProgress currentProgress() const;
+
+    /** The session of the part being fetched now (null between parts); for tests and timing. */
+    TransferSession* getCurrentSession() const noexcept { return session.get(); }
+
+    /** Wire bytes of the replies that arrived intact, and of the requests sent. */
+    std::int64_t getBytesReceived() const noexcept;
+
+private:
+    struct Unit
+    {
+        juce::String what;
+        juce::String fileName;
+        juce::String itemsText; // "patches", "multis", "names"
+        TransferPlan* plan = nullptr;
+    };
+
+    void startUnit (std::size_t index);
+    void unitProgress (const TransferSession::Progress& progress);
+    void unitFinished (const TransferSession::Result& fetch);
+    void addNamesUnit();
+    void writeFiles();
+    void finishRun();
+    void reportProgress();
+    std::int64_t expectedBytes() const;
+
+    MidiManager& manager;
+    const DeviceContext& context;
+    const TransferClock& clock;
+    juce::File folder;
+    TransferTiming timing;
+    MessageCatalogue messages;
+
+    std::vector<std::unique_ptr<PatchBankFetch>> banks;
+    std::unique_ptr<MultiBankFetch> multis;
+    std::unique_ptr<MultiNameFetch> names;
+    std::vector<Unit> units;
+
+    std::unique_ptr<SessionReplyTap> tap;
+    std::unique_ptr<TransferSession> session;
+    std::size_t unitIndex = 0;
+    bool running = false;
+    double startMs = 0.0;
+    std::int64_t bytesOfFinishedUnits = 0;
+    BackupResult result;
+
+    JUCE_DECLARE_NON_COPYABLE (BackupRun)
+};
+} // namespace lumo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "midi/MidiManager.h"
+#include "transfer/TransferSession.h"
+
+#include <juce_events/juce_events.h>
+
+namespace lumo
+{
+/** Puts a transfer between the dispatcher and the stores for as long as it exists.
+
+    Observing (a Get into an editor bank): each reply is shown to the session and then goes on
+    to its store, as always. Taking (a backup, a read-back): every stored-slot patch reply,
+    multi reply and multi name reply is kept from the stores, whether or not it answers the
+    current session, so that nothing a backup asked for can change an editor bank. After the
+    transfer a taking tap can stay a while (`releaseAt`) to catch answers still on their way. */
+class SessionReplyTap final : public ReplyTap, private juce::Timer
+{
+public:
+    enum class Mode
+    {
+        observe,
+        take
+    };
+
+    SessionReplyTap (MidiManager& manager, Mode mode, const TransferClock& clock);
+    ~SessionReplyTap() override;
+
+    /** The session replies are offered to from now on (null: none). */
+    void feed (TransferSession* session) noexcept { current = session; }
+
+    /** Stops feeding; an observing tap leaves at once, a taking one once the clock reads
+        `untilMs`. */
+    void releaseAt (double untilMs);
+
+    /** Whether it still stands between the dispatcher and the stores. */
+    bool isInPlace() const noexcept { return manager.getReplyTap() == this; }
+
+    bool takePatchReply (const Byte* patch224, Byte checksum, Byte bank, Byte program) override;
+    bool takeMultiReply (const Byte* payload129, Byte number) override;
+    bool takeMultiNameReply (Byte key1, Byte key2, const Byte* payload23) override;
+
+private:
+    void timerCallback() override;
+    void leave();
+
+    MidiManager& manager;
+    Mode mode;
+    const TransferClock& clock;
+    TransferSession* current = nullptr;
+    double releaseAtMs = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE (SessionReplyTap)
+};
+} // namespace lumo

@@ -1,0 +1,230 @@
+// A full backup from the simulated synthesizer: the files it writes, what the Load buttons make
+// of them, and what it leaves alone (the editor banks, the edit buffer, an earlier backup).
+
+#include "midi/SysexFrame.h"
+#include "store/multi/MultiStore.h"
+#include "transfer/BackupFolder.h"
+#include "transfer/BackupRun.h"
+#include "transfer/TransferReports.h"
+#include "transfer/TransferTestSupport.h"
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+struct BackupRig : TransferRig
+{
+    BackupRig() { tagEditorBanks(); }
+
+    std::unique_ptr<BackupRun> makeRun()
+    {
+        auto run = std::make_unique<BackupRun> (rig.manager, rig.context, clock, folder.folder);
+        run->onFinished = [this] (const BackupResult& r) { result = r; };
+        run->onProgress = [this] (const TransferRunProgress& p) { progress.push_back (p); };
+        return run;
+    }
+
+    /** Runs the backup until it ends, jumping the clock over waits for what never comes. */
+    void runToEnd (BackupRun& run)
+    {
+        run.start();
+        for (int turn = 0; turn < 400 && ! result; ++turn)
+        {
+            // Only when a whole settle brought nothing does the run wait for what never comes.
+            const auto* sessionBefore = run.getCurrentSession();
+            const auto bytesBefore = run.getBytesReceived();
+            rig.settle();
+            if (! result && run.getCurrentSession() == sessionBefore && run.getBytesReceived() == bytesBefore && sessionBefore != nullptr)
+            {
+                clock.advancePastAnyWait();
+                run.getCurrentSession()->checkTime();
+            }
+        }
+        ASSERT_TRUE (result.has_value());
+    }
+
+    Bytes fileBytes (const juce::String& name) const
+    {
+        juce::MemoryBlock data;
+        folder.folder.getChildFile (name).loadFileAsData (data);
+        return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
+    }
+
+    MultiStore multis { rig.context, rig.manager, notifier };
+    TemporaryFolder folder;
+    std::optional<BackupResult> result;
+    std::vector<TransferRunProgress> progress;
+};
+
+Bytes readBack (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
+}
+} // namespace
+
+TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForByte)
+{
+    BackupRig b;
+    const auto bankABefore = b.store.getSlot (0, 17);
+    const auto editBefore = b.store.getEditBuffer();
+    const auto multiBefore = b.multis.getMulti (3);
+    b.store.setParameter (40, 99, true); // an edit buffer change of the user's own
+    const auto editWithChange = b.store.getEditBuffer();
+    juce::ignoreUnused (editBefore);
+
+    auto run = b.makeRun();
+    b.runToEnd (*run);
+    const auto& result = *b.result;
+
+    EXPECT_TRUE (result.isComplete()) << transferreport::backup (result);
+    EXPECT_EQ (b.folder.files().size(), 28); // 26 banks, the multis, their names
+    EXPECT_EQ (result.savedFiles().size(), 28);
+
+    // Nothing of the user's changed.
+    for (int bank = 0; bank < 2; ++bank)
+        for (int slot : { 0, 17, 127 })
+            EXPECT_EQ (tagOf (b.store, bank, slot), juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + juce::String (slot));
+    EXPECT_TRUE (b.store.getSlot (0, 17).samePatchAs (bankABefore));
+    EXPECT_TRUE (b.store.getEditBuffer().samePatchAs (editWithChange));
+    EXPECT_EQ (b.multis.getMulti (3), multiBefore);
+
+    // Each bank file goes through Load into an editor bank and comes out of Save unchanged, and
+    // holds exactly the synthesizer's bank.
+    const auto copy = b.folder.folder.getChildFile ("copy.syx");
+    for (int bank = 0; bank < BackupRun::numBanks; ++bank)
+    {
+        const auto name = backupfolder::bankFileName (bank);
+        const auto file = b.folder.folder.getChildFile (name);
+        ASSERT_EQ (file.getSize(), 29952) << name;
+        b.store.loadPatchFile (1, 0, file);
+        for (int program : { 0, 64, 127 })
+            EXPECT_EQ (parametersOf (b.store.getSlot (1, program)), b.simulator().getPatch (bank, program)) << name << " " << program;
+        b.store.saveBankFile (1, copy);
+        EXPECT_EQ (readBack (copy), b.fileBytes (name)) << name;
+    }
+    EXPECT_EQ (b.fileBytes ("Lumo Bank C.syx")[6], sysex::bankFileBank);
+
+    const auto multiFile = b.folder.folder.getChildFile ("Lumo Multis.syx");
+    ASSERT_EQ (multiFile.getSize(), 17664);
+    b.multis.loadMultiFile (multiFile);
+    for (int n : { 0, 63, 127 })
+        EXPECT_EQ (Bytes (b.multis.getMulti (n).bytes.begin(), b.multis.getMulti (n).bytes.end()), b.simulator().getMulti (n)) << n;
+    b.multis.saveMultiFile (copy);
+    EXPECT_EQ (readBack (copy), b.fileBytes ("Lumo Multis.syx"));
+    b.rig.settle();
+
+    const auto names = b.folder.folder.getChildFile ("Lumo Multi Names.txt").loadFileAsString();
+    EXPECT_TRUE (names.startsWith ("0: " + SimulatedLumo::initialPatchName (0, 0) + "\n")) << names;
+    EXPECT_TRUE (names.contains ("127: " + SimulatedLumo::initialPatchName (127 % 26, 127) + "\n"));
+
+    ASSERT_FALSE (b.progress.empty());
+    EXPECT_DOUBLE_EQ (b.progress.back().fraction, 1.0);
+    EXPECT_TRUE (transferreport::backup (result).startsWith ("Everything Lumo holds is saved in " + b.folder.folder.getFullPathName()));
+}
+
+TEST (BackupRun, TheEstimateStartsAtTheLinksSpeedAndFollowsWhatArrives)
+{
+    BackupRig b;
+    SimulatedLumo::Faults faults;
+    faults.silentBank = 1; // the run waits in bank B
+    b.setFaults (faults);
+
+    auto run = b.makeRun();
+    run->start();
+    ASSERT_FALSE (b.progress.empty());
+    const auto wholeRunBytes = 26.0 * 128 * 234 + 128 * 138 + 128 * 32;
+    EXPECT_NEAR (b.progress.front().secondsLeft, wholeRunBytes / 3125.0, 0.5); // about 4 min 16 s over DIN
+    EXPECT_EQ (b.progress.front().stage, "Bank A: 0 of 128 patches");
+
+    // Ten seconds later, with bank A in, the rate measured so far counts.
+    b.rig.settle();
+    b.clock.advanceMs (10000.0);
+    const auto now = run->currentProgress();
+    EXPECT_EQ (now.stage, "Bank B: 0 of 128 patches");
+    EXPECT_NEAR (now.fraction, 128 * 234 / wholeRunBytes, 1e-9);
+    EXPECT_NEAR (now.secondsLeft, (wholeRunBytes - 128 * 234) / (128 * 234 / 10.0), 0.01);
+    run->cancel();
+    b.rig.settle();
+}
+
+TEST (BackupRun, CancelWritesNothingAndKeepsTheRepliesAlreadyAskedForFromTheEditorBanks)
+{
+    BackupRig b;
+    // An earlier backup in the folder stays as it was.
+    const Bytes earlier { 0xF0, 0x7D, 0x22, 0x11, 0x00, 0x00, 0x7E, 0x00, 0xF7 };
+    b.folder.folder.getChildFile ("Lumo Bank A.syx").replaceWithData (earlier.data(), earlier.size());
+
+    // Bank C's replies are slow: cancel while they are on their way.
+    auto run = b.makeRun();
+    run->onProgress = [&] (const TransferRunProgress& p) {
+        if (p.stage.startsWith ("Bank C: 0 of"))
+            b.simulator().setReplyDelayMs (5.0);
+        if (p.stage.startsWith ("Bank C: 1 of"))
+            run->cancel();
+    };
+    run->start();
+    juce::Thread::sleep (100);
+    b.rig.settle();
+    ASSERT_TRUE (b.result.has_value());
+    EXPECT_TRUE (b.result->cancelled);
+    EXPECT_TRUE (run->isCatchingReplies()); // answers to bank C's requests may still come
+
+    b.simulator().waitUntilIdle (10000);
+    b.rig.settle();
+    b.simulator().setReplyDelayMs (0.0);
+
+    EXPECT_EQ (b.folder.files().size(), 1); // no new file, no temporary file
+    EXPECT_EQ (b.fileBytes ("Lumo Bank A.syx"), earlier);
+    for (int slot : { 0, 5, 127 })
+    {
+        EXPECT_EQ (tagOf (b.store, 0, slot), "A" + juce::String (slot));
+        EXPECT_EQ (tagOf (b.store, 1, slot), "B" + juce::String (slot));
+    }
+    EXPECT_EQ (transferreport::backup (*b.result), "The backup was cancelled. Nothing was written to " + b.folder.folder.getFullPathName() + ".");
+
+    // Once the wait for them is over, replies reach the stores again.
+    b.clock.advancePastAnyWait();
+    b.rig.settle();
+    b.rig.settle();
+    pumpFor (200);
+    EXPECT_FALSE (run->isCatchingReplies());
+}
+
+TEST (BackupRun, ABankThatStopsAnsweringEndsTheBackupWithWhatWasSaved)
+{
+    BackupRig b;
+    SimulatedLumo::Faults faults;
+    faults.silentBank = 3; // bank D
+    faults.loseReplyOnce = { 1 * 128 + 20 }; // and one lost reply in bank B, fetched again
+    b.setFaults (faults);
+
+    auto run = b.makeRun();
+    b.runToEnd (*run);
+    const auto& result = *b.result;
+
+    EXPECT_FALSE (result.isComplete());
+    EXPECT_EQ (result.savedFiles(), (juce::StringArray { "Lumo Bank A.syx", "Lumo Bank B.syx", "Lumo Bank C.syx" }));
+    EXPECT_EQ (b.folder.files().size(), 3);
+    EXPECT_EQ (transferreport::backup (result),
+               "Saved in " + b.folder.folder.getFullPathName() + ":\n"
+               "the bank files of Banks A to C\n\n"
+               "Missing:\n"
+               "Bank D: not saved, nothing arrived.\n"
+               "Banks E to Z, the multis and their names were not asked for.\n\n"
+               "Lumo stopped answering: nothing came back for Bank D.");
+}
+
+TEST (BackupRun, WithoutAnOutputItSaysSoAndWritesNothing)
+{
+    BackupRig b;
+    b.rig.manager.openOutput (-1);
+    auto run = b.makeRun();
+    run->start();
+    drainMessageQueue();
+    ASSERT_TRUE (b.result.has_value());
+    EXPECT_EQ (b.result->stopReason, "No MIDI output is open, so nothing could be asked of Lumo.");
+    EXPECT_EQ (b.folder.files().size(), 0);
+}
