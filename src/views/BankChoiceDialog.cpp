@@ -6,18 +6,16 @@ namespace
 {
     constexpr int continueResult = 1;
     constexpr int cancelResult = 0;
-    constexpr int switchTop = 96;
+    constexpr int switchTop = 100;
     constexpr int switchHeight = 24;
-    constexpr int switchWidth = 150;
-    constexpr int columns = 3;
+    constexpr int switchWidth = 108;
+    constexpr int columns = 4;
 
     juce::String letter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 } // namespace
 
 BankChoiceDialog::BankChoiceDialog (const BankChoice& choice)
-    : window ("Restore Lumo",
-              "Choose the banks to write back into Lumo from\n" + choice.folder.getFullPathName() + "\n(only RAM banks can be written):",
-              juce::MessageBoxIconType::QuestionIcon),
+    : window ("Restore Lumo", "Choose the RAM banks to write back into Lumo:", juce::MessageBoxIconType::QuestionIcon),
       banks (choice.available)
 {
     window.addButton ("Continue", continueResult, juce::KeyPress (juce::KeyPress::returnKey));
@@ -25,7 +23,7 @@ BankChoiceDialog::BankChoiceDialog (const BankChoice& choice)
 
     for (std::size_t i = 0; i < banks.size(); ++i)
     {
-        auto toggle = std::make_unique<juce::ToggleButton> ("Bank " + letter (banks[i]) + " (\"Lumo Bank " + letter (banks[i]) + ".syx\")");
+        auto toggle = std::make_unique<juce::ToggleButton> ("Bank " + letter (banks[i]));
         toggle->setBounds (40 + (int) (i % columns) * switchWidth, switchTop + (int) (i / columns) * switchHeight, switchWidth - 4, switchHeight);
         window.addAndMakeVisible (*toggle);
         switches.push_back (std::move (toggle));
@@ -33,10 +31,12 @@ BankChoiceDialog::BankChoiceDialog (const BankChoice& choice)
 
     const int rows = ((int) banks.size() + columns - 1) / columns;
     int y = switchTop + rows * switchHeight + 8;
+    juce::StringArray lines { "From the bank files in " + choice.folder.getFullPathName() };
     if (! choice.notOffered.isEmpty())
+        lines.add ("Not offered:\n" + choice.notOffered.joinIntoString ("\n"));
     {
-        const int noteHeight = 18 * choice.notOffered.size() + 4;
-        note.setText ("Not offered:\n" + choice.notOffered.joinIntoString ("\n"), juce::dontSendNotification);
+        const int noteHeight = 18 * (lines.size() + choice.notOffered.size()) + 4;
+        note.setText (lines.joinIntoString ("\n"), juce::dontSendNotification);
         note.setJustificationType (juce::Justification::topLeft);
         note.setBounds (40, y, width - 64, noteHeight + 18);
         window.addAndMakeVisible (note);

@@ -10,7 +10,7 @@
 namespace lumo
 {
 /** The restore's choice of banks: one switch per RAM bank whose file can be written back (none
-    ticked at first), a note on the banks that cannot, "Continue" and "Cancel". Built whole by
+    ticked at first), the folder and a note on the banks that cannot be written back, "Continue" and "Cancel". Built whole by
     the constructor so that its layout can be looked at without running it. */
 class BankChoiceDialog
 {

@@ -230,12 +230,12 @@ void PatchEditorPage::resized()
         auto& c = bankControls[(size_t) bank];
         const int x = 8 + bank * 232;
         placeGrid ({ &c.load, &c.save, &c.get, &c.put }, x, 4, 2, 110, rowHeight, 4);
-        c.caption.setBounds (x, 110, 224, 22);
+        c.caption.setBounds (x, 111, 224, 21);
     }
     targetBankLabel.setBounds (4, 62, 156, rowHeight);
     targetBankSelector.setBounds (164, 62, 190, rowHeight);
     exportButton.setBounds (360, 62, 104, rowHeight);
-    placeGrid ({ &backupButton, &restoreButton }, 8, 90, 2, 224, 20, 8);
+    placeGrid ({ &backupButton, &restoreButton }, 8, 89, 2, 224, 20, 8);
 
     // The settings of the patch being edited, above the editor host: picture and knobs on the
     // left, lists, name and edit-buffer buttons on the right.

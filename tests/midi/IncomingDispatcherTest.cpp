@@ -118,6 +118,56 @@ TEST (IncomingDispatcher, RoutesEveryKnownReplyToItsReceiver)
                    + " first 5 last 32 | multi 9 cs 0 | name 2 3 Sim C003 | ack 3 | sysinfo 22 | serial 11");
 }
 
+TEST (IncomingDispatcher, AReplyTapSeesBankRepliesFirstAndKeepsWhatItTakes)
+{
+    struct Tap final : public ReplyTap
+    {
+        bool takePatchReply (const Byte*, Byte, Byte bank, Byte program) override
+        {
+            seen.add ("patch " + juce::String (bank) + " " + juce::String (program));
+            return take;
+        }
+        bool takeMultiReply (const Byte*, Byte number) override
+        {
+            seen.add ("multi " + juce::String (number));
+            return take;
+        }
+        bool takeMultiNameReply (Byte k1, Byte k2, const Byte*) override
+        {
+            seen.add ("name " + juce::String (k1) + " " + juce::String (k2));
+            return take;
+        }
+        bool take = true;
+        juce::StringArray seen;
+    };
+
+    DispatchFixture f;
+    Tap tap;
+    f.manager->setReplyTap (&tap);
+    auto patch = patchOf (0x05);
+    Bytes multi (128, 0x01);
+    auto deliverAll = [&] {
+        f.fromMain (sysex::patchReply (17, 3, 5, patch.data()));
+        f.fromMain (sysex::patchReply (17, 0x7F, 0x7F, patch.data())); // the edit buffer: never a transfer's
+        f.fromMain (sysex::multiReply (17, 9, multi.data()));
+        f.fromMain (sysex::multiNameReply (17, 2, 3, nameBytes ("Sim C003").data()));
+        f.fromMain (sysex::firmwareAck (17, 0));
+    };
+
+    deliverAll();
+    EXPECT_EQ (tap.seen, juce::StringArray ({ "patch 3 5", "multi 9", "name 2 3" }));
+    EXPECT_EQ (f.recorder.calls.size(), 2); // the edit buffer and the acknowledgement
+    EXPECT_TRUE (f.recorder.calls[0].startsWith ("patch 127 127"));
+
+    // A tap that only watches leaves every reply to its store.
+    tap.take = false;
+    f.recorder.calls.clear();
+    deliverAll();
+    EXPECT_EQ (f.recorder.calls.size(), 5);
+
+    f.manager->setReplyTap (nullptr);
+}
+
 TEST (IncomingDispatcher, ParameterChangesApplyOnlyWithSyncOnAndForTheCurrentPart)
 {
     DispatchFixture f;

@@ -1,0 +1,214 @@
+// The bank transfers as the user meets them: Get on the patch and multi pages, the backup from
+// the firmware page and the patch page, and the restore, each with its progress window and its
+// result, against the simulated synthesizer.
+
+#include "firmware/FirmwareUpdatePage.h"
+#include "midi/SysexFrame.h"
+#include "store/multi/MultiStore.h"
+#include "support/ScriptedInteraction.h"
+#include "support/Snapshot.h"
+#include "transfer/BackupFolder.h"
+#include "transfer/TransferTestSupport.h"
+#include "views/BankChoiceDialog.h"
+#include "views/MultiEditorPage.h"
+#include "views/PatchEditorPage.h"
+#include "views/TransferCoordinator.h"
+#include "views/TransferProgressWindow.h"
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+struct TransfersRig : TransferRig
+{
+    TransfersRig()
+    {
+        page.setTransfers (&transfers);
+        multiPage.setTransfers (&transfers);
+        page.setSize (1262, 818);
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        drainMessageQueue();
+    }
+
+    /** Lets the transfer run until it reports, turning the clock only when nothing moves. */
+    void runUntilReported (std::size_t reports)
+    {
+        for (int turn = 0; turn < 400 && notifier.reports.size() < reports; ++turn)
+        {
+            const auto shown = interaction.progressShown.size();
+            rig.settle();
+            if (notifier.reports.size() >= reports || interaction.progressShown.size() != shown)
+                continue;
+            clock.advancePastAnyWait();
+            if (auto* fetch = transfers.getFetch())
+                fetch->getSession().checkTime();
+            if (auto* run = transfers.getBackupRun(); run != nullptr && run->getCurrentSession() != nullptr)
+                run->getCurrentSession()->checkTime();
+            if (auto* run = transfers.getRestoreRun(); run != nullptr && run->getCurrentSession() != nullptr)
+                run->getCurrentSession()->checkTime();
+        }
+        ASSERT_GE (notifier.reports.size(), reports);
+    }
+
+    const RecordingNotifier::Report& lastReport() const { return notifier.reports.back(); }
+
+    MultiStore multis { rig.context, rig.manager, notifier };
+    ScriptedInteraction interaction;
+    TransferCoordinator transfers { rig.manager, rig.context, store, multis, interaction, notifier, clock };
+    PatchEditorPage page { store, interaction };
+    MultiEditorPage multiPage { multis, interaction };
+    TemporaryFolder folder;
+};
+} // namespace
+
+TEST (BankTransfers, GetBankShowsProgressAsksAgainForLostRepliesAndSaysWhatArrived)
+{
+    TransfersRig t;
+    t.tagEditorBanks();
+    SimulatedLumo::Faults faults;
+    faults.loseReplyOnce = { 2 * 128 + 5, 2 * 128 + 9, 2 * 128 + 77 };
+    t.setFaults (faults);
+
+    t.page.getTargetBankSelector().setSelectedId (3, juce::sendNotificationSync); // bank C
+    t.click (t.page.getBankControls (0).get);
+    ASSERT_TRUE (t.interaction.answer (true));
+    EXPECT_TRUE (t.interaction.progressOpen);
+    EXPECT_EQ (t.interaction.progressTitles.back(), "Get Patch Bank C from Lumo");
+
+    t.runUntilReported (1);
+    EXPECT_FALSE (t.interaction.progressOpen);
+    EXPECT_EQ (t.lastReport().kind, UserNotifier::Kind::information);
+    EXPECT_EQ (t.lastReport().title, "Get Patch Bank C from Lumo");
+    EXPECT_EQ (t.lastReport().message, "Bank C: 128 of 128 patches received into Editor Bank A.");
+    EXPECT_EQ (t.interaction.progressShown.front().stage, "Bank C: 0 of 128 patches received");
+    EXPECT_EQ (t.interaction.progressShown.back().stage, "Bank C: 128 of 128 patches received");
+    for (int slot : { 5, 9, 77 })
+        EXPECT_EQ (tagOf (t.store, 0, slot), SimulatedLumo::initialPatchName (2, slot));
+}
+
+TEST (BankTransfers, GetWithoutAnOutputSaysSoInsteadOfWaiting)
+{
+    TransfersRig t;
+    t.rig.manager.openOutput (-1);
+    t.click (t.page.getBankControls (1).get);
+    t.interaction.answer (true);
+
+    EXPECT_TRUE (t.interaction.progressTitles.empty());
+    ASSERT_EQ (t.notifier.reports.size(), 1u);
+    EXPECT_EQ (t.lastReport().kind, UserNotifier::Kind::warning);
+    EXPECT_TRUE (t.lastReport().message.startsWith ("No MIDI output is open"));
+    EXPECT_EQ (t.store.getReceiveBank(), 1); // the store chose its receive bank, as a Get always does
+
+    t.multiPage.getBank();
+    t.interaction.answer (true);
+    EXPECT_EQ (t.lastReport().title, "Get Multis from Lumo");
+    EXPECT_TRUE (t.lastReport().message.startsWith ("No MIDI output is open"));
+}
+
+TEST (BankTransfers, GetMultiBankCancelledMidwayTellsWhatCame)
+{
+    TransfersRig t;
+    t.multiPage.getBank();
+    t.interaction.answer (true);
+    EXPECT_EQ (t.interaction.progressTitles.back(), "Get Multis from Lumo");
+    t.interaction.cancelProgress();
+    t.rig.settle();
+
+    ASSERT_EQ (t.notifier.reports.size(), 1u);
+    EXPECT_TRUE (t.lastReport().message.startsWith ("Cancelled. ")) << t.lastReport().message;
+    EXPECT_FALSE (t.interaction.progressOpen);
+}
+
+TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
+{
+    TransfersRig t;
+    t.tagEditorBanks();
+    FirmwareUpdatePage firmware (t.rig.context, t.rig.manager, t.notifier);
+    EXPECT_FALSE (firmware.getBackupButton().isEnabled());
+    firmware.setBackupAction ([&] { t.transfers.backUp(); });
+    EXPECT_TRUE (firmware.getBackupButton().isEnabled());
+
+    t.interaction.foldersToChoose.push_back (t.folder.folder);
+    t.click (firmware.getBackupButton());
+    EXPECT_EQ (t.interaction.folderTitles.back(), "Choose a folder for the backup of Lumo");
+    EXPECT_EQ (t.interaction.progressTitles.back(), "Back Up Lumo");
+    t.runUntilReported (1);
+    // The steps are where they were: the backup is no step of the update.
+    EXPECT_FALSE (firmware.getStepLabel (1).isEnabled());
+    EXPECT_FALSE (firmware.getStepToggle (2).isVisible());
+    EXPECT_EQ (t.lastReport().kind, UserNotifier::Kind::information) << t.lastReport().message;
+    EXPECT_TRUE (t.lastReport().message.startsWith ("Everything Lumo holds is saved in"));
+    EXPECT_EQ (t.folder.files().size(), 28);
+    EXPECT_TRUE (t.interaction.progressShown.back().timeLeft.startsWith ("About "));
+    EXPECT_EQ (tagOf (t.store, 0, 64), "A64");
+
+    // A second backup into the same folder asks before replacing it.
+    t.interaction.foldersToChoose.push_back (t.folder.folder);
+    t.click (t.page.getBackupButton());
+    ASSERT_EQ (t.interaction.pending.size(), 1u);
+    EXPECT_EQ (t.interaction.asked.back().okText, "Yes, replace the backup");
+    t.interaction.answer (false);
+
+    // The synthesizer's bank C changes; the restore puts the saved one back, after naming it.
+    t.simulator().setPatch (2, 10, SimulatedLumo::initialPatch (5, 5));
+    SimulatedLumo::Faults faults;
+    faults.corruptDumpAt = 2 * 128 + 42;
+    t.setFaults (faults);
+    t.interaction.foldersToChoose.push_back (t.folder.folder);
+    t.interaction.bankAnswers.push_back (std::vector<int> { 2 });
+    t.click (t.page.getRestoreButton());
+    ASSERT_EQ (t.interaction.bankChoices.size(), 1u);
+    EXPECT_EQ (t.interaction.bankChoices.back().available, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 }));
+    ASSERT_EQ (t.interaction.pending.size(), 1u);
+    EXPECT_EQ (t.interaction.asked.back().title, "Restore Lumo Bank C");
+    EXPECT_EQ (t.interaction.asked.back().message,
+               "This will overwrite ALL the Patches in Lumo's Bank C with the files in " + t.folder.folder.getFullPathName()
+                   + ".\n\nPlease confirm you want to overwrite these Patches.");
+    t.interaction.answer (true);
+    t.runUntilReported (2);
+    EXPECT_EQ (t.lastReport().kind, UserNotifier::Kind::warning);
+    EXPECT_TRUE (t.lastReport().message.startsWith ("Bank C: 128 patches written and read back; 1 patch differs from the file: 42 (\"Sim C042\")."))
+        << t.lastReport().message;
+    EXPECT_EQ (t.simulator().getPatch (2, 10), SimulatedLumo::initialPatch (2, 10));
+}
+
+TEST (BankTransfers, TheProgressWindowAndTheBankChoiceAreReadable)
+{
+    TransferProgressPanel panel ([] {});
+    panel.show (0.37, "Bank J: 57 of 128 patches", TransferCoordinator::describeTimeLeft (158.2));
+    auto image = renderComponent (panel);
+    EXPECT_TRUE (showsMoreThanOneColour (image));
+    saveScreenshot (image, "transfer-progress");
+    EXPECT_EQ (panel.getTimeLabel().getText(), "About 2 min 39 s left");
+    EXPECT_EQ (TransferCoordinator::describeTimeLeft (0.2), "About 1 s left");
+
+    BankChoice choice;
+    choice.folder = juce::File ("/home/user/Lumo backup");
+    choice.available = { 0, 1, 2, 4, 5, 6 };
+    choice.notOffered.add ("Bank D: \"Lumo Bank D.syx\" 1 patch is damaged");
+    BankChoiceDialog dialog (choice);
+    EXPECT_EQ (dialog.getNumSwitches(), 6);
+    dialog.getSwitch (1).setToggleState (true, juce::dontSendNotification);
+    dialog.getSwitch (4).setToggleState (true, juce::dontSendNotification);
+    EXPECT_EQ (dialog.chosenBanks(), (std::vector<int> { 1, 5 }));
+    auto& window = dialog.getWindow();
+    for (auto* child : window.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+        EXPECT_TRUE (window.getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
+    }
+    saveScreenshot (renderComponent (window), "restore-bank-choice");
+
+    TransfersRig t;
+    FirmwareUpdatePage firmware (t.rig.context, t.rig.manager, t.notifier);
+    firmware.setBackupAction ([] {});
+    firmware.setSize (1272, 800);
+    saveScreenshot (renderComponent (firmware), "firmware-page-with-backup");
+    saveScreenshot (renderComponent (t.page), "patch-page-with-backup");
+}
