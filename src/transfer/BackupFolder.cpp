@@ -21,9 +21,17 @@ juce::StringArray allFileNames()
 
 juce::Result writeAndVerify (const juce::File& file, const Bytes& content)
 {
-    auto written = writeFileSafely (file, content.data(), content.size());
-    if (written.failed())
-        return written;
+    switch (writeFileSafely (file, content.data(), content.size()))
+    {
+        case SaveOutcome::saved:
+            break;
+        case SaveOutcome::couldNotOpen:
+            return juce::Result::fail ("the file could not be opened for writing");
+        case SaveOutcome::notWritten:
+            return juce::Result::fail ("the file could not be written completely; any earlier file of that name is unchanged");
+        case SaveOutcome::damaged:
+            return juce::Result::fail ("writing failed, and the earlier file of that name could not be put back");
+    }
 
     juce::MemoryBlock onDisk;
     if (! file.loadFileAsData (onDisk) || onDisk.getSize() != content.size()

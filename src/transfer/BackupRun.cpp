@@ -18,7 +18,8 @@ namespace
 
 bool BackupResult::isComplete() const
 {
-    return ! cancelled && stopReason.isEmpty() && std::all_of (parts.begin(), parts.end(), [] (const Part& p) { return p.saved; });
+    return ! cancelled && stopReason.isEmpty()
+           && std::all_of (parts.begin(), parts.end(), [] (const Part& p) { return p.saved && p.fetch.isComplete(); });
 }
 
 juce::StringArray BackupResult::savedFiles() const

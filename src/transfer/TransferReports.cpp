@@ -148,6 +148,10 @@ juce::String backup (const BackupResult& r)
                 savedBanks.push_back ((int) i);
             else
                 otherSaved.add ("\"" + part.fileName + "\"");
+            // The names file is written with the multis even when some names did not come.
+            if (! part.fetch.isComplete())
+                problems.add (part.what + ": " + juce::String (part.fetch.missing.size()) + " of " + juce::String (part.fetch.expected)
+                              + " did not arrive; \"" + part.fileName + "\" marks them \"(name not received)\".");
             continue;
         }
 

@@ -107,10 +107,13 @@ TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
     chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
     auto& page = p.editor.getPatchEditorPage();
 
+    // Each fetch runs behind its progress window (which keeps other buttons away) and ends
+    // with its count.
     page.getTargetBankSelector().setSelectedId (3, juce::sendNotificationSync); // bank C
     page.getBankControls (0).get.triggerClick();
     drainMessageQueue();
     ASSERT_TRUE (p.interaction.answer (true));
+    p.settle();
     page.getTargetBankSelector().setSelectedId (13, juce::sendNotificationSync); // bank M
     page.getBankControls (1).get.triggerClick();
     drainMessageQueue();
@@ -118,6 +121,11 @@ TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
     p.settle();
     EXPECT_EQ (p.editor.getSoundStore().patchName (0, 5).trimEnd(), "Sim C005");
     EXPECT_EQ (p.editor.getSoundStore().patchName (1, 5).trimEnd(), "Sim M005");
+    ASSERT_EQ (p.notifier.reports.size(), 2u);
+    EXPECT_EQ (p.notifier.reports[0].message, "Bank C: 128 of 128 patches received into Editor Bank A.");
+    EXPECT_EQ (p.notifier.reports[1].message, "Bank M: 128 of 128 patches received into Editor Bank B.");
+    EXPECT_FALSE (p.interaction.progressOpen);
+    p.notifier.reports.clear();
 
     page.getList (0).selectRow (5);
     page.getList (0).returnKeyPressed (5);

@@ -228,3 +228,25 @@ TEST (BackupRun, WithoutAnOutputItSaysSoAndWritesNothing)
     EXPECT_EQ (b.result->stopReason, "No MIDI output is open, so nothing could be asked of Lumo.");
     EXPECT_EQ (b.folder.files().size(), 0);
 }
+
+TEST (BackupRun, ANameThatNeverComesIsMarkedInTheNamesFileAndTheSummary)
+{
+    BackupRig b;
+    // Multi 5 plays a patch of a bank Lumo does not have: nobody can name it.
+    auto multi = SimulatedLumo::initialMulti (5);
+    multi[4] = 30;
+    b.simulator().setMulti (5, multi);
+
+    auto run = b.makeRun();
+    b.runToEnd (*run);
+    const auto& result = *b.result;
+
+    EXPECT_FALSE (result.isComplete());
+    EXPECT_EQ (result.savedFiles().size(), 28);
+    const auto names = b.folder.folder.getChildFile ("Lumo Multi Names.txt").loadFileAsString();
+    EXPECT_TRUE (names.contains ("\n5: (name not received)\n")) << names;
+    EXPECT_TRUE (names.contains ("\n6: " + SimulatedLumo::initialPatchName (6, 6) + "\n"));
+    EXPECT_TRUE (transferreport::backup (result).contains (
+        "Multi names: 1 of 128 did not arrive; \"Lumo Multi Names.txt\" marks them \"(name not received)\"."))
+        << transferreport::backup (result);
+}
