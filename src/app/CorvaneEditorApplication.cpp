@@ -1,6 +1,7 @@
 #include "app/CorvaneEditorApplication.h"
 
 #include "app/CorvaneEditor.h"
+#include "catalogue/ParameterCatalogue.h"
 #include "common/AppTypeface.h"
 #include "midi/JuceMidiPorts.h"
 #include "midi/SimulatedLumo.h"
@@ -14,12 +15,33 @@ std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator
                                                 std::make_unique<VirtualMidiPorts> (simulator));
 }
 
+void bringIntoParameterRanges (Bytes& patch)
+{
+    const auto& minima = ParameterMinima();
+    const auto& maxima = ParameterMaxima();
+    for (size_t i = 0; i < patch.size() && i < maxima.size(); ++i)
+    {
+        if (patch[i] >= minima[i] && patch[i] <= maxima[i])
+            continue;
+        const int span = maxima[i] - minima[i] + 1;
+        patch[i] = span <= 1 ? minima[i] : (Byte) (minima[i] + patch[i] % span);
+    }
+}
+
+std::unique_ptr<SimulatedLumo> makeApplicationSimulator()
+{
+    // The simulator stands in for a synthesizer, whose patches hold legal values only.
+    SimulatedLumo::Options options;
+    options.shapePatch = bringIntoParameterRanges;
+    return std::make_unique<SimulatedLumo> (options);
+}
+
 CorvaneEditorApplication::CorvaneEditorApplication() = default;
 CorvaneEditorApplication::~CorvaneEditorApplication() = default;
 
 void CorvaneEditorApplication::initialise (const juce::String&)
 {
-    simulator = std::make_unique<SimulatedLumo>();
+    simulator = makeApplicationSimulator();
     midiManager = std::make_unique<MidiManager> (makeApplicationPorts (*simulator));
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier, interaction);
     usePreferredSansSerifTypeface();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AlertWindowNotifier.h"
+#include "common/Bytes.h"
 #include "app/ApplicationIcon.h"
 #include "midi/MidiManager.h"
 #include "views/JuceUserInteraction.h"
@@ -12,6 +13,7 @@
 namespace lumo
 {
 class VirtualMidiPeer;
+class SimulatedLumo;
 
 /** The application object: one instance, the MIDI manager, the main window. */
 class CorvaneEditorApplication final : public juce::JUCEApplication
@@ -57,6 +59,13 @@ private:
     std::unique_ptr<MidiManager> midiManager;
     juce::TooltipWindow tooltipWindow;
 };
+
+/** Brings every byte of a 224-byte patch into its parameter's range; a byte already in range
+    (the name's characters, for one) stays as it is. */
+void bringIntoParameterRanges (Bytes& patch224);
+
+/** The simulated synthesizer the running program offers, its patches within their ranges. */
+std::unique_ptr<SimulatedLumo> makeApplicationSimulator();
 
 /** The ports the running program offers: the system's, then the simulator's virtual pair. */
 std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator);

@@ -38,8 +38,13 @@ SimulatedLumo::SimulatedLumo (Options o) : options (o)
     patches.resize (numBanks * numPrograms);
     for (int b = 0; b < numBanks; ++b)
         for (int p = 0; p < numPrograms; ++p)
-            patches[(size_t) (b * numPrograms + p)] = initialPatch (b, p);
-    editBuffer = initialPatch (0, 0);
+        {
+            auto& patch = patches[(size_t) (b * numPrograms + p)];
+            patch = initialPatch (b, p);
+            if (options.shapePatch)
+                options.shapePatch (patch);
+        }
+    editBuffer = patches.front();
     multis.resize (numMultis);
     for (int m = 0; m < numMultis; ++m)
         multis[(size_t) m] = initialMulti (m);

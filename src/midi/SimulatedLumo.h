@@ -4,6 +4,7 @@
 #include "midi/VirtualMidiPorts.h"
 
 #include <array>
+#include <functional>
 #include <deque>
 #include <map>
 #include <optional>
@@ -44,6 +45,10 @@ public:
             kept for inspection. */
         std::size_t keptFrames = 64;
         std::size_t keptProblems = 32;
+        /** Makes the stored patches what a synthesizer would hold: the program passes one that
+            brings every byte into its parameter's range. Without it, patches are the raw
+            `initialPatch` bytes, which tests can predict. */
+        std::function<void (Bytes& patch224)> shapePatch;
     };
 
     /** Faults to inject. Firmware message numbers count from 1 (the FirmwareStart message). */
