@@ -28,12 +28,17 @@ void bringIntoParameterRanges (Bytes& patch)
     }
 }
 
-std::unique_ptr<SimulatedLumo> makeApplicationSimulator()
+SimulatedLumo::Options applicationSimulatorOptions()
 {
     // The simulator stands in for a synthesizer, whose patches hold legal values only.
     SimulatedLumo::Options options;
     options.shapePatch = bringIntoParameterRanges;
-    return std::make_unique<SimulatedLumo> (options);
+    return options;
+}
+
+std::unique_ptr<SimulatedLumo> makeApplicationSimulator()
+{
+    return std::make_unique<SimulatedLumo> (applicationSimulatorOptions());
 }
 
 CorvaneEditorApplication::CorvaneEditorApplication() = default;

@@ -4,6 +4,7 @@
 #include "common/Bytes.h"
 #include "app/ApplicationIcon.h"
 #include "midi/MidiManager.h"
+#include "midi/SimulatedLumo.h"
 #include "views/JuceUserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,7 +14,6 @@
 namespace lumo
 {
 class VirtualMidiPeer;
-class SimulatedLumo;
 
 /** The application object: one instance, the MIDI manager, the main window. */
 class CorvaneEditorApplication final : public juce::JUCEApplication
@@ -65,6 +65,7 @@ private:
 void bringIntoParameterRanges (Bytes& patch224);
 
 /** The simulated synthesizer the running program offers, its patches within their ranges. */
+SimulatedLumo::Options applicationSimulatorOptions();
 std::unique_ptr<SimulatedLumo> makeApplicationSimulator();
 
 /** The ports the running program offers: the system's, then the simulator's virtual pair. */

@@ -2,6 +2,7 @@
 // "Virtual Lumo (simulator)" ports, chosen in the main component's selectors.
 
 #include "app/CorvaneEditor.h"
+#include "app/CorvaneEditorApplication.h"
 #include "app/MasterTabComponent.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "midi/SimulatedLumo.h"
@@ -53,7 +54,7 @@ struct SimulatedProgram
 
     FirmwareUpdatePage& page() { return editor.getFirmwarePage(); }
 
-    SimulatedLumo simulator;
+    SimulatedLumo simulator { applicationSimulatorOptions() }; // the one the program offers
     RecordingNotifier notifier;
     ScriptedInteraction interaction;
     MidiManager manager;
@@ -131,7 +132,7 @@ TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
     page.getList (0).returnKeyPressed (5);
     p.settle();
     EXPECT_EQ (page.getNameEditor().getText(), "Sim C005");
-    EXPECT_EQ (p.simulator.getEditBuffer(), SimulatedLumo::initialPatch (2, 5));
+    EXPECT_EQ (p.simulator.getEditBuffer(), p.simulator.getPatch (2, 5));
 
     page.getNameEditor().setText ("Glass Bells", juce::dontSendNotification);
     page.commitNameEdit();
