@@ -21,6 +21,25 @@ enum class DropMark
     wholeRow
 };
 
+/** A drag hovering over a table: the row it would land on, for as long as it hovers. */
+class DropHover
+{
+public:
+    void hoverOver (int row) noexcept
+    {
+        active = true;
+        hoveredRow = row;
+    }
+    void end() noexcept { active = false; }
+
+    /** The row under the drag, or -1 when no drag hovers (or none over a row). */
+    int row() const noexcept { return active ? hoveredRow : -1; }
+
+private:
+    bool active = false;
+    int hoveredRow = -1;
+};
+
 /** Single selection, fixed rows, and the two columns, the name column stretching. */
 void setUp (juce::TableListBox& table, const juce::String& nameHeading, int numberWidth, int nameWidth);
 

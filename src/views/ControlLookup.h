@@ -44,6 +44,15 @@ public:
         return result;
     }
 
+    /** Every knob added, in the order of their parameters. */
+    std::vector<CaptionedKnob*> allKnobs() const
+    {
+        std::vector<CaptionedKnob*> result;
+        for (const auto& entry : knobs)
+            result.push_back (entry.second);
+        return result;
+    }
+
 private:
     std::map<int, CaptionedKnob*> knobs;
     std::map<int, RadioButtons*> radioGroups;

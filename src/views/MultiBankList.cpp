@@ -1,7 +1,5 @@
 #include "views/MultiBankList.h"
 
-#include "views/BankTable.h"
-
 namespace lumo
 {
 namespace
@@ -72,7 +70,7 @@ void MultiBankList::paintRowBackground (juce::Graphics& g, int row, int width, i
 {
     // Where a dragged multi lands: a bar at the row's top for a move, the whole row for a copy.
     using banktable::DropMark;
-    const auto mark = dragActive && row == dropRow ? (interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar) : DropMark::none;
+    const auto mark = row == drag.row() ? (interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar) : DropMark::none;
     banktable::paintRowBackground (g, table, row, width, height, selected, mark);
 }
 
@@ -99,22 +97,17 @@ bool MultiBankList::isInterestedInDragSource (const SourceDetails& details)
     return details.sourceComponent.get() == &table;
 }
 
-void MultiBankList::itemDragEnter (const SourceDetails& details)
-{
-    dragActive = true;
-    dropRow = rowAt (details.localPosition);
-    table.repaint();
-}
+void MultiBankList::itemDragEnter (const SourceDetails& details) { itemDragMove (details); }
 
 void MultiBankList::itemDragMove (const SourceDetails& details)
 {
-    dropRow = rowAt (details.localPosition);
+    drag.hoverOver (rowAt (details.localPosition));
     table.repaint();
 }
 
 void MultiBankList::itemDragExit (const SourceDetails&)
 {
-    dragActive = false;
+    drag.end();
     table.repaint();
 }
 
@@ -128,7 +121,7 @@ void MultiBankList::itemDropped (const SourceDetails& details)
 
 void MultiBankList::dropMulti (int source, juce::Point<int> positionInList)
 {
-    dragActive = false;
+    drag.end();
     const int target = rowAt (positionInList);
 
     if (source >= 0 && source < numRows && target >= 0 && target < numRows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/multi/MultiStore.h"
+#include "views/BankTable.h"
 #include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,7 +39,7 @@ public:
     juce::String cellText (int row, int column) const;
 
     /** The row a dragged multi would land on while a drag hovers over the list, or -1. */
-    int getDropRow() const noexcept { return dragActive ? dropRow : -1; }
+    int getDropRow() const noexcept { return drag.row(); }
 
     juce::TableListBox& getTable() noexcept { return table; }
 
@@ -73,8 +74,7 @@ private:
     juce::TableListBox table;
     juce::Font cellFont { 14.0f };
 
-    bool dragActive = false;
-    int dropRow = -1;
+    banktable::DropHover drag;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiBankList)
 };

@@ -127,7 +127,7 @@ OscillatorGroupEditorPage::OscillatorGroupEditorPage (SoundStore& s) : Synthesis
 
     // Two-line captions in a 14-point font, without side margins, fit the narrow knob cells.
     std::vector<juce::Label*> captions { &unused->caption, hardSyncLabel, hypersawSubOscillatorLabel };
-    for (auto [index, knob] : knobsByIndex)
+    for (auto* knob : lookup.allKnobs())
         captions.push_back (&knob->caption);
     for (auto* caption : captions)
     {
@@ -156,8 +156,7 @@ void OscillatorGroupEditorPage::buildGroup1()
     group.frame = &controls.addGroup ("Oscillator Group 1");
 
     auto addKnob = [this, &group] (const KnobSpec& spec) -> CaptionedKnob& {
-        auto& knob = controls.knob (spec.index, spec.caption);
-        knobsByIndex[spec.index] = &knob;
+        auto& knob = lookup.add (spec.index, controls.knob (spec.index, spec.caption));
         group.knobs.push_back (&knob);
         return knob;
     };
@@ -170,8 +169,7 @@ void OscillatorGroupEditorPage::buildGroup1()
     hardSyncLabel = &controls.addLabel ("Hard\nSync", juce::Justification::centredTop);
     controls.attachment (hardSyncIndex).setEditHandler ([this] (int on) { switchHardSync (on != 0); });
 
-    group.detune = &controls.knob (subDetune1Spec.index, subDetune1Spec.caption);
-    knobsByIndex[subDetune1Spec.index] = group.detune;
+    group.detune = &lookup.add (subDetune1Spec.index, controls.knob (subDetune1Spec.index, subDetune1Spec.caption));
 
     buildSubOscillator (group);
     buildWaveControls (group);
@@ -181,9 +179,7 @@ void OscillatorGroupEditorPage::buildHypersawControls()
 {
     for (size_t i = 0; i < hypersawKnobs.size(); ++i)
     {
-        auto& knob = controls.knob (hypersawSpecs[i].index, hypersawSpecs[i].caption);
-        knobsByIndex[hypersawSpecs[i].index] = &knob;
-        hypersawKnobs[i] = &knob;
+        hypersawKnobs[i] = &lookup.add (hypersawSpecs[i].index, controls.knob (hypersawSpecs[i].index, hypersawSpecs[i].caption));
     }
     hypersawSubOscillator = &controls.toggle (hypersawSubOscillatorIndex, {});
     hypersawSubOscillatorLabel = &controls.addLabel ("Hypersaw\nSub Oscillator", juce::Justification::centredTop);
@@ -205,9 +201,7 @@ void OscillatorGroupEditorPage::buildGroup2()
             group.knobs.push_back (unused);
             continue;
         }
-        auto& knob = controls.knob (spec.index, spec.caption);
-        knobsByIndex[spec.index] = &knob;
-        group.knobs.push_back (&knob);
+        group.knobs.push_back (&lookup.add (spec.index, controls.knob (spec.index, spec.caption)));
     }
 
     buildSubOscillator (group);
@@ -234,16 +228,13 @@ void OscillatorGroupEditorPage::buildSubOscillator (Group& group)
 
 void OscillatorGroupEditorPage::buildWaveControls (Group& group)
 {
-    group.wavetable = &controls.knob<WaveGroupSlider> (group.wavetableIndex, "Wavetable\nGroup");
-    group.position = &controls.knob (group.positionIndex, "Wavetable\nNumber");
+    group.wavetable = &lookup.add (group.wavetableIndex, controls.knob<WaveGroupSlider> (group.wavetableIndex, "Wavetable\nGroup"));
+    group.position = &lookup.add (group.positionIndex, controls.knob (group.positionIndex, "Wavetable\nNumber"));
     for (auto* knob : { group.wavetable, group.position })
     {
         styleAsLineSlider (*knob->slider);
         knob->caption.setJustificationType (juce::Justification::centredRight);
     }
-    knobsByIndex[group.wavetableIndex] = group.wavetable;
-    knobsByIndex[group.positionIndex] = group.position;
-
     controls.attachment (group.wavetableIndex).setEditHandler ([this, &group] (int wavetable) { changeWavetable (group, wavetable); });
     controls.attachment (group.positionIndex).setEditHandler ([this, &group] (int position) { changePosition (group, position); });
 
@@ -301,8 +292,8 @@ void OscillatorGroupEditorPage::layOutNormal()
     group1.frame->setBounds (group1Normal);
     std::vector<CaptionedKnob*> firstRow (group1.knobs.begin(), group1.knobs.begin() + (int) std::size (group1Row));
     placeKnobs (firstRow, rowX, firstRowY);
-    placeFixedKnob (*knobsByIndex.at (subLevel1), slider30NormalX);
-    placeKnobs ({ knobsByIndex.at (fmAmount) }, slider30NormalX + fixedKnobSize + 8, firstRowY);
+    placeFixedKnob (lookup.knob (subLevel1), slider30NormalX);
+    placeKnobs (lookup.knobsOf ({ fmAmount }), slider30NormalX + fixedKnobSize + 8, firstRowY);
     placeSwitchCell (*hardSync, *hardSyncLabel, slider30NormalX + fixedKnobSize + 8 + knobPitch, knobWidth);
 
     placeKnobs ({ group1.detune }, rowX, secondRowY);
@@ -331,7 +322,7 @@ void OscillatorGroupEditorPage::layOutHypersaw()
     // sub oscillator switch stands after it.
     const auto coarseRight = rowX + knobPitch;
     placeKnobs ({ hypersawKnobs[0], hypersawKnobs[1] }, coarseRight, firstRowY);
-    placeFixedKnob (*knobsByIndex.at (subLevel1), slider30HypersawX);
+    placeFixedKnob (lookup.knob (subLevel1), slider30HypersawX);
     const auto switchX = slider30HypersawX + fixedKnobSize + 4;
     placeSwitchCell (*hypersawSubOscillator, *hypersawSubOscillatorLabel, switchX, group1Hypersaw.getRight() - switchX - 8);
 }
@@ -352,7 +343,7 @@ void OscillatorGroupEditorPage::setHypersawLayout (bool on)
 
     // The frame, coarse tune and slider 30 (sub oscillator level) belong to both layouts.
     group1.frame->setVisible (true);
-    for (auto* kept : { knobsByIndex.at (coarseTune1), knobsByIndex.at (subLevel1) })
+    for (auto* kept : lookup.knobsOf ({ coarseTune1, subLevel1 }))
         kept->setVisible (true);
 
     for (auto* knob : hypersawKnobs)
@@ -368,7 +359,7 @@ void OscillatorGroupEditorPage::setHypersawLayout (bool on)
 
 void OscillatorGroupEditorPage::setAuxiliaryCaption (bool ringModulator)
 {
-    knobsByIndex.at (auxLevel)->caption.setText (ringModulator ? "Ring Mod\nLevel" : "Noise\nLevel", juce::dontSendNotification);
+    lookup.knob (auxLevel).caption.setText (ringModulator ? "Ring Mod\nLevel" : "Noise\nLevel", juce::dontSendNotification);
 }
 
 // Showing stored values ----------------------------------------------------------------------------
@@ -433,11 +424,9 @@ void OscillatorGroupEditorPage::sendSubOscillator (Group& group, int packed)
 
 void OscillatorGroupEditorPage::changeWavetable (Group& group, int wavetable)
 {
+    // A new wavetable starts at its first wave, here and on the synthesizer.
     wavetable = juce::jlimit (0, numWavetables - 1, wavetable);
-    auto& position = *group.position->slider;
-    position.setRange (0.0, WavetableSize()[(size_t) wavetable] - 1.0, 1.0);
-    position.setValue (0.0, juce::dontSendNotification);
-    showWaveInScope (group, 0);
+    showWavetable (group, wavetable);
     send (group.wavetableIndex, wavetable);
     send (group.positionIndex, 0);
 }
@@ -472,12 +461,7 @@ void OscillatorGroupEditorPage::switchHardSync (bool on)
     // Hard sync and FM from group 2 exclude each other: the FM knob goes to 0, and its own
     // change sends that (nothing, when it stood at 0 already).
     if (on)
-        knobsByIndex.at (fmAmount)->slider->setValue (0.0, juce::sendNotificationAsync);
+        lookup.knob (fmAmount).slider->setValue (0.0, juce::sendNotificationAsync);
 }
 
-CaptionedKnob& OscillatorGroupEditorPage::knobFor (int index) const
-{
-    jassert (knobsByIndex.count (index) > 0);
-    return *knobsByIndex.at (index);
-}
 } // namespace lumo

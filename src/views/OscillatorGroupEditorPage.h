@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/ControlLookup.h"
 #include "views/SynthesisEditorPage.h"
 #include "views/WaveScope.h"
 #include "views/WaveScopeSheet.h"
@@ -7,7 +8,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <map>
 #include <memory>
 
 namespace lumo
@@ -37,7 +37,7 @@ public:
 
     // Controls, for tests ------------------------------------------------------------------------
     /** The knob or slider bound to a parameter index. */
-    CaptionedKnob& knobFor (int index) const;
+    CaptionedKnob& knobFor (int index) const { return lookup.knob (index); }
     /** The seventh knob of group 2, which stands for no parameter. */
     CaptionedKnob& unusedKnob() const noexcept { return *unused; }
     juce::ToggleButton& getHardSyncButton() const noexcept { return *hardSync; }
@@ -101,7 +101,7 @@ private:
     // The sheet outlives the scopes that cut cells from it.
     WaveScopeSheet waveSheet;
     std::array<Group, numGroups> groups;
-    std::map<int, CaptionedKnob*> knobsByIndex;
+    ControlLookup lookup;
     CaptionedKnob* unused = nullptr;
     juce::ToggleButton* hardSync = nullptr;
     juce::Label* hardSyncLabel = nullptr;

@@ -1,7 +1,5 @@
 #include "views/PatchBankList.h"
 
-#include "views/BankTable.h"
-
 namespace lumo
 {
 namespace
@@ -78,9 +76,9 @@ void PatchBankList::paintRowBackground (juce::Graphics& g, int row, int width, i
 {
     using banktable::DropMark;
     auto mark = DropMark::none;
-    if (itemDragActive && row == itemDropRow)
+    if (row == itemDrag.row())
         mark = interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar;
-    if (fileDragActive && row == fileDropRow)
+    if (row == fileDrag.row())
         mark = DropMark::wholeRow;
     banktable::paintRowBackground (g, table, row, width, height, selected, mark);
 }
@@ -102,22 +100,17 @@ int PatchBankList::rowAt (juce::Point<int> positionInList) const
     return banktable::rowAt (table, positionInList - table.getPosition());
 }
 
-void PatchBankList::itemDragEnter (const SourceDetails& details)
-{
-    itemDragActive = true;
-    itemDropRow = rowAt (details.localPosition);
-    table.repaint();
-}
+void PatchBankList::itemDragEnter (const SourceDetails& details) { itemDragMove (details); }
 
 void PatchBankList::itemDragMove (const SourceDetails& details)
 {
-    itemDropRow = rowAt (details.localPosition);
+    itemDrag.hoverOver (rowAt (details.localPosition));
     table.repaint();
 }
 
 void PatchBankList::itemDragExit (const SourceDetails&)
 {
-    itemDragActive = false;
+    itemDrag.end();
     table.repaint();
 }
 
@@ -137,18 +130,18 @@ void PatchBankList::itemDropped (const SourceDetails& details)
 
 void PatchBankList::dropRow (const juce::Component* sourceTable, int sourceRow, juce::Point<int> position)
 {
-    itemDragActive = false;
-    itemDropRow = rowAt (position);
+    itemDrag.end();
+    const auto target = rowAt (position);
 
     const auto sourceBank = bankOfSource (sourceTable);
     // Below the last row there is no slot to drop on.
-    if (sourceBank >= 0 && itemDropRow >= 0 && sourceRow >= 0 && sourceRow < numRows)
+    if (sourceBank >= 0 && target >= 0 && sourceRow >= 0 && sourceRow < numRows)
     {
         const bool copy = interaction.isCtrlDown();
-        store.movePatch (sourceBank, sourceRow, bank, itemDropRow, copy);
+        store.movePatch (sourceBank, sourceRow, bank, target, copy);
         // Moving a patch down its own list lands it just before the row it was dropped on.
-        const bool landsBefore = sourceBank == bank && ! copy && itemDropRow > sourceRow;
-        selectRow (landsBefore ? itemDropRow - 1 : itemDropRow);
+        const bool landsBefore = sourceBank == bank && ! copy && target > sourceRow;
+        selectRow (landsBefore ? target - 1 : target);
     }
 
     table.repaint();
@@ -158,28 +151,23 @@ void PatchBankList::dropRow (const juce::Component* sourceTable, int sourceRow, 
 
 // Dropping files -----------------------------------------------------------------------------------
 
-void PatchBankList::fileDragEnter (const juce::StringArray&, int x, int y)
-{
-    fileDragActive = true;
-    fileDropRow = rowAt ({ x, y });
-    table.repaint();
-}
+void PatchBankList::fileDragEnter (const juce::StringArray& files, int x, int y) { fileDragMove (files, x, y); }
 
 void PatchBankList::fileDragMove (const juce::StringArray&, int x, int y)
 {
-    fileDropRow = rowAt ({ x, y });
+    fileDrag.hoverOver (rowAt ({ x, y }));
     table.repaint();
 }
 
 void PatchBankList::fileDragExit (const juce::StringArray&)
 {
-    fileDragActive = false;
+    fileDrag.end();
     table.repaint();
 }
 
 void PatchBankList::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    fileDragActive = false;
+    fileDrag.end();
     const auto row = rowAt ({ x, y });
     if (row >= 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/SoundStore.h"
+#include "views/BankTable.h"
 #include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -101,10 +102,7 @@ private:
     juce::Font cellFont { 14.0f };
     int selectedRow = -1;
 
-    bool itemDragActive = false;
-    int itemDropRow = -1;
-    bool fileDragActive = false;
-    int fileDropRow = -1;
+    banktable::DropHover itemDrag, fileDrag;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchBankList)
 };

@@ -177,7 +177,7 @@ void PatchEditorPage::buildPatchSettings()
     auxModeSelector = &controls.list (auxModeIndex, { "Noise Generator", "Wavetable Ring Modulator" });
 
     for (const auto& spec : knobSpecs)
-        knobs[spec.index] = &controls.knob (spec.index, spec.caption);
+        knobs.add (spec.index, controls.knob (spec.index, spec.caption));
 
     caption (nameCaption, "Patch Name & Category");
     nameEditor.setInputRestrictions (nameLength, juce::String::charToString (' ') + "!\"#$%&'()*+,-./0123456789:;<=>?@"
@@ -243,7 +243,7 @@ void PatchEditorPage::resized()
     modePicture.setBounds (pictureX, pictureY, 480, 128);
     std::vector<CaptionedKnob*> row;
     for (const auto& spec : knobSpecs)
-        row.push_back (knobs.at (spec.index));
+        row.push_back (&knobs.knob (spec.index));
     placeKnobRow (row, pictureX + 24, pictureY + 130, 96);
 
     // The right-hand column: three lists, the name and category, then the edit-buffer buttons.
@@ -264,7 +264,7 @@ void PatchEditorPage::resized()
     placeGrid ({ &initialisePatchButton, &commitButton, &syncButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
 }
 
-CaptionedKnob& PatchEditorPage::getKnob (int index) { return *knobs.at (index); }
+CaptionedKnob& PatchEditorPage::getKnob (int index) { return knobs.knob (index); }
 
 // The store's calls ----------------------------------------------------------------------------------
 
@@ -301,12 +301,12 @@ void PatchEditorPage::recomputeVoiceMode()
     auxModeLabel.setEnabled (auxEnabled);
 
     const bool detuneEnabled = modeDual != 0;
-    knobs.at (detuneIndex)->slider->setEnabled (detuneEnabled);
-    knobs.at (detuneIndex)->caption.setEnabled (detuneEnabled);
+    knobs.knob (detuneIndex).slider->setEnabled (detuneEnabled);
+    knobs.knob (detuneIndex).caption.setEnabled (detuneEnabled);
 
     const bool panoramaEnabled = modeHypersaw == 0 && modeDual != 0;
-    knobs.at (panoramaIndex)->slider->setEnabled (panoramaEnabled);
-    knobs.at (panoramaIndex)->caption.setEnabled (panoramaEnabled);
+    knobs.knob (panoramaIndex).slider->setEnabled (panoramaEnabled);
+    knobs.knob (panoramaIndex).caption.setEnabled (panoramaEnabled);
 }
 
 void PatchEditorPage::showName()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/SoundStore.h"
+#include "views/ControlLookup.h"
 #include "views/PatchBankList.h"
 #include "views/PatchControls.h"
 #include "views/TargetBankSelector.h"
@@ -10,7 +11,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <map>
 #include <memory>
 
 namespace lumo
@@ -143,7 +143,7 @@ private:
     juce::ComboBox* keyModeSelector = nullptr;
     juce::ComboBox* auxModeSelector = nullptr;
     juce::ComboBox* categorySelector = nullptr;
-    std::map<int, CaptionedKnob*> knobs;
+    ControlLookup knobs;
 
     std::unique_ptr<juce::Component> editorHost;
 

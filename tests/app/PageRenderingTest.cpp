@@ -29,16 +29,39 @@ void expectRenders (juce::Component& page, const juce::String& name)
     EXPECT_TRUE (showsMoreThanOneColour (image)) << name << " paints nothing";
     saveScreenshot (image, "page-" + fileNameOf (name));
 }
+
+/** Every control the page shows lies whole inside it. */
+void expectVisibleChildrenInside (const juce::Component& page, const juce::String& name)
+{
+    for (auto* child : page.getChildren())
+        if (child->isVisible())
+        {
+            EXPECT_TRUE (page.getLocalBounds().contains (child->getBounds()))
+                << name << ": " << child->getBounds().toString() << " outside " << page.getLocalBounds().toString();
+        }
+}
+
+/** The main component in a window of the given size, with these ports on the system. */
+struct Program
+{
+    Program (int width, int height, juce::StringArray inputs = {}, juce::StringArray outputs = {})
+        : manager (std::make_unique<FakeMidiPorts> (inputs, outputs))
+    {
+        editor.setSize (width, height);
+        drainMessageQueue();
+    }
+
+    RecordingNotifier notifier;
+    ScriptedInteraction interaction;
+    MidiManager manager;
+    CorvaneEditor editor { manager, notifier, interaction };
+};
 } // namespace
 
 TEST (PageRendering, EveryPageAndEditorPagePaintsAtTheOpeningSize)
 {
-    RecordingNotifier notifier;
-    ScriptedInteraction interaction;
-    MidiManager manager (std::make_unique<FakeMidiPorts> (juce::StringArray { "Lumo In" }, juce::StringArray { "Lumo Out" }));
-    CorvaneEditor editor (manager, notifier, interaction);
-    editor.setSize (1280, 900);
-    drainMessageQueue();
+    Program program (1280, 900, { "Lumo In" }, { "Lumo Out" });
+    auto& editor = program.editor;
 
     auto& tabs = editor.getTabHost();
     for (int t = 0; t < tabs.getNumTabs(); ++t)
@@ -64,26 +87,15 @@ TEST (PageRendering, EveryPageAndEditorPagePaintsAtTheOpeningSize)
         auto* page = host->getTabContentComponent (t);
         ASSERT_NE (page, nullptr);
         // Each editor page's controls lie inside the room the host gives it.
-        for (auto* child : page->getChildren())
-            if (child->isVisible())
-            {
-                EXPECT_TRUE (page->getLocalBounds().contains (child->getBounds()))
-                    << host->getTabNames()[t] << ": " << child->getBounds().toString() << " outside " << page->getLocalBounds().toString();
-            }
+        expectVisibleChildrenInside (*page, host->getTabNames()[t]);
         expectRenders (*page, host->getTabNames()[t]);
     }
 }
 
 TEST (PageRendering, InTheSmallestWindowPagesKeepTheirSizeAndScroll)
 {
-    RecordingNotifier notifier;
-    ScriptedInteraction interaction;
-    MidiManager manager (std::make_unique<FakeMidiPorts> (juce::StringArray {}, juce::StringArray {}));
-    CorvaneEditor editor (manager, notifier, interaction);
-    editor.setSize (496, 640);
-    drainMessageQueue();
-
-    auto& tabs = editor.getTabHost();
+    Program program (496, 640);
+    auto& tabs = program.editor.getTabHost();
     for (int t = 0; t < tabs.getNumTabs(); ++t)
     {
         tabs.setCurrentTabIndex (t);
@@ -98,11 +110,7 @@ TEST (PageRendering, InTheSmallestWindowPagesKeepTheirSizeAndScroll)
             << tabs.getTabNames()[t];
 
         // The page at its smallest still holds every control whole.
-        for (auto* child : page.getChildren())
-            if (child->isVisible())
-            {
-                EXPECT_TRUE (page.getLocalBounds().contains (child->getBounds())) << tabs.getTabNames()[t] << ": " << child->getBounds().toString();
-            }
+        expectVisibleChildrenInside (page, tabs.getTabNames()[t]);
 
         // Scrolled to the far corner, the last controls come into view.
         viewport->setViewPosition (page.getWidth(), page.getHeight());
@@ -113,23 +121,15 @@ TEST (PageRendering, InTheSmallestWindowPagesKeepTheirSizeAndScroll)
 TEST (PageRendering, PagesAtTheirMinimumSizeShowEveryControlWhole)
 {
     // Each page at exactly its minimum size, as a small window shows it once scrolled.
-    RecordingNotifier notifier;
-    ScriptedInteraction interaction;
-    MidiManager manager (std::make_unique<FakeMidiPorts> (juce::StringArray {}, juce::StringArray {}));
-    CorvaneEditor editor (manager, notifier, interaction);
-    editor.setSize (1280, 900);
-    auto& tabs = editor.getTabHost();
+    Program program (1280, 900);
+    auto& tabs = program.editor.getTabHost();
     for (int t = 0; t < tabs.getNumTabs(); ++t)
     {
         auto* viewport = dynamic_cast<PageViewport*> (tabs.getTabContentComponent (t));
         ASSERT_NE (viewport, nullptr);
         auto& page = viewport->getPage();
         page.setSize (viewport->getMinimumSize().x, viewport->getMinimumSize().y);
-        for (auto* child : page.getChildren())
-            if (child->isVisible())
-            {
-                EXPECT_TRUE (page.getLocalBounds().contains (child->getBounds())) << tabs.getTabNames()[t] << ": " << child->getBounds().toString();
-            }
+        expectVisibleChildrenInside (page, tabs.getTabNames()[t]);
         saveScreenshot (renderComponent (page), "minimum-" + fileNameOf (tabs.getTabNames()[t]));
     }
 }

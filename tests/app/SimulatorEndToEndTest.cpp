@@ -52,6 +52,13 @@ struct SimulatedProgram
         }
     }
 
+    /** Chooses the simulator as MIDI input and output, as a user does in the selectors. */
+    void connectToSimulator()
+    {
+        chooseByName (editor.getMidiInputSelector(), VirtualMidiPorts::portName);
+        chooseByName (editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+    }
+
     FirmwareUpdatePage& page() { return editor.getFirmwarePage(); }
 
     SimulatedLumo simulator { applicationSimulatorOptions() }; // the one the program offers
@@ -74,8 +81,7 @@ TEST (SimulatorEndToEnd, TheSimulatorIsOfferedButNeverChosenByItself)
 TEST (SimulatorEndToEnd, SystemInformationAndABankFetchOverTheVirtualPorts)
 {
     SimulatedProgram p;
-    chooseByName (p.editor.getMidiInputSelector(), VirtualMidiPorts::portName);
-    chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+    p.connectToSimulator();
 
     p.page().requestSystemInformation();
     p.settle();
@@ -104,8 +110,7 @@ TEST (SimulatorEndToEnd, AFirstSessionThroughThePatchPage)
     // buttons, picks a patch for editing, and renames it.
     SimulatedProgram p;
     p.editor.setSize (1280, 900);
-    chooseByName (p.editor.getMidiInputSelector(), VirtualMidiPorts::portName);
-    chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+    p.connectToSimulator();
     auto& page = p.editor.getPatchEditorPage();
 
     // Each fetch runs behind its progress window (which keeps other buttons away) and ends
@@ -204,8 +209,7 @@ struct HeldBackUpdate
 TEST (SimulatorEndToEnd, AnUpdateFileOfRandomContentFlashesThroughTheProgram)
 {
     SimulatedProgram p;
-    chooseByName (p.editor.getMidiInputSelector(), VirtualMidiPorts::portName);
-    chooseByName (p.editor.getMidiOutputSelector(), VirtualMidiPorts::portName);
+    p.connectToSimulator();
     p.page().requestSystemInformation();
     p.settle();
     ASSERT_EQ (p.page().getSoftwareVersionValue().getText(), "01.05 Live");

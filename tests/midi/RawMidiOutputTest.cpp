@@ -1,3 +1,4 @@
+#include "firmware/UpdateFiles.h"
 #include "midi/MidiManager.h"
 #include "midi/RawMidiOutput.h"
 #include "support/SimulatedDinDevice.h"
@@ -9,16 +10,8 @@ using namespace lumo::test;
 
 namespace
 {
-/** A SysEx message of `size` bytes (F0 .. F7) with irregular 7-bit data, as firmware carries. */
-Bytes sysexOfSize (std::size_t size, unsigned seed = 1)
-{
-    Bytes m { 0xF0, 0x7D, 0x22, 0x11, 0x17, 0x00 };
-    juce::Random random ((juce::int64) seed);
-    while (m.size() + 1 < size)
-        m.push_back ((Byte) random.nextInt (0x80));
-    m.push_back (0xF7);
-    return m;
-}
+/** A SysEx message of `size` bytes (F0 .. F7) with irregular 7-bit data: a firmware block. */
+Bytes sysexOfSize (std::size_t size, int seed = 1) { return firmwareBlock (seed, size - 2); }
 
 struct DinDevice
 {
@@ -61,7 +54,7 @@ TEST (RawMidiOutput, MessagesOfAnyLengthArriveWholeAndKeepTheWireBusy)
     {
         SCOPED_TRACE (c.what);
         DinDevice d (c.options);
-        const auto message = sysexOfSize (c.size, (unsigned) c.size);
+        const auto message = sysexOfSize (c.size, (int) c.size);
 
         ASSERT_EQ (d.write (message), RawMidiOutput::Outcome::written);
         EXPECT_EQ (d.device.bytesTaken(), message.size());

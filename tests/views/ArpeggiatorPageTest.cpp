@@ -19,10 +19,7 @@ struct ArpeggiatorPage : ::testing::Test
 
     bool beatsShown()
     {
-        const auto& beats = page.getRadioGroup (ArpeggiatorEditorPage::beatIndex);
-        int shown = 0;
-        for (auto& button : beats.buttons)
-            shown += button->isVisible() ? 1 : 0;
+        const int shown = visibleButtons (page.getRadioGroup (ArpeggiatorEditorPage::beatIndex));
         EXPECT_TRUE (shown == 0 || shown == 9) << "the beats are partly shown";
         return shown > 0;
     }

@@ -17,10 +17,7 @@ struct EqDistDelayPage : ::testing::Test
 
     bool beatsShown()
     {
-        const auto& beats = page.getRadioGroup (EqDistDelayEditorPage::beatIndex);
-        int shown = 0;
-        for (auto& button : beats.buttons)
-            shown += button->isVisible() ? 1 : 0;
+        const int shown = visibleButtons (page.getRadioGroup (EqDistDelayEditorPage::beatIndex));
         EXPECT_TRUE (shown == 0 || shown == 14) << "the beats are partly shown";
         EXPECT_EQ (page.getBeatLabel().isVisible(), shown > 0);
         return shown > 0;

@@ -334,15 +334,19 @@ TEST (OscillatorPage, HypersawLayoutShowsTheHypersawControlsAndKeepsCoarseTuneAn
         EXPECT_EQ (page.knobFor (20).slider->getBounds(), coarseBounds);
     };
 
+    auto normalLayoutShowing = [&] {
+        EXPECT_FALSE (page.isHypersawLayout());
+        EXPECT_EQ (frame1.getText(), "Oscillator Group 1");
+        EXPECT_EQ (frame1.getBounds(), juce::Rectangle<int> (4, 4, 782, 270));
+        EXPECT_EQ (slider30.slider->getBounds(), juce::Rectangle<int> (532, 24, 80, 80));
+        EXPECT_EQ (slider30.caption.getBounds(), juce::Rectangle<int> (528, 110, 80, 32));
+        hypersawMembersShowing (false);
+        oscillatorMembersShowing (true);
+        keptMembersShowing();
+    };
+
     // Normal layout from the start (the init patch plays wavetables).
-    EXPECT_FALSE (page.isHypersawLayout());
-    EXPECT_EQ (frame1.getText(), "Oscillator Group 1");
-    EXPECT_EQ (frame1.getBounds(), juce::Rectangle<int> (4, 4, 782, 270));
-    EXPECT_EQ (slider30.slider->getBounds(), juce::Rectangle<int> (532, 24, 80, 80));
-    EXPECT_EQ (slider30.caption.getBounds(), juce::Rectangle<int> (528, 110, 80, 32));
-    hypersawMembersShowing (false);
-    oscillatorMembersShowing (true);
-    keptMembersShowing();
+    normalLayoutShowing();
 
     r.rig.store.setParameter (4, 1, true);
     EXPECT_TRUE (page.isHypersawLayout());
@@ -364,13 +368,7 @@ TEST (OscillatorPage, HypersawLayoutShowsTheHypersawControlsAndKeepsCoarseTuneAn
     EXPECT_TRUE (frame1.getBounds().contains (page.getHypersawSubOscillatorLabel().getBounds()));
 
     r.rig.store.setParameter (4, 0, true);
-    EXPECT_EQ (frame1.getText(), "Oscillator Group 1");
-    EXPECT_EQ (frame1.getBounds(), juce::Rectangle<int> (4, 4, 782, 270));
-    EXPECT_EQ (slider30.slider->getBounds(), juce::Rectangle<int> (532, 24, 80, 80));
-    EXPECT_EQ (slider30.caption.getBounds(), juce::Rectangle<int> (528, 110, 80, 32));
-    hypersawMembersShowing (false);
-    oscillatorMembersShowing (true);
-    keptMembersShowing();
+    normalLayoutShowing();
     EXPECT_TRUE (r.takeChanges().empty());
 }
 

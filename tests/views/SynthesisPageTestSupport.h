@@ -23,6 +23,15 @@ inline std::vector<int> litValues (const RadioButtons& group)
     return lit;
 }
 
+/** How many of the group's buttons are showing. */
+inline int visibleButtons (const RadioButtons& group)
+{
+    int shown = 0;
+    for (const auto& button : group.buttons)
+        shown += button->isVisible() ? 1 : 0;
+    return shown;
+}
+
 /** One radio button: the parameter it sends, the value it stands for and its caption. Listed
     in the order the buttons of a group are declared. */
 struct RadioCase

@@ -1,5 +1,7 @@
 #include "midi/alsa/SequencerMessageWriter.h"
 
+#include "firmware/UpdateFiles.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -8,6 +10,7 @@
 
 using namespace lumo;
 using namespace lumo::alsa;
+using namespace lumo::test;
 
 namespace
 {
@@ -60,15 +63,8 @@ struct RecordingSink final : public SequencerEventSink
     std::vector<Event> events;
 };
 
-Bytes firmwareSized (std::size_t size)
-{
-    Bytes m { 0xF0, 0x7D, 0x22, 0x11, 0x17, 0x00 };
-    juce::Random random ((juce::int64) size);
-    while (m.size() + 1 < size)
-        m.push_back ((Byte) random.nextInt (0x80));
-    m.push_back (0xF7);
-    return m;
-}
+/** A firmware block of `size` bytes, F0 to F7. */
+Bytes firmwareSized (std::size_t size) { return firmwareBlock ((int) size, size - 2); }
 } // namespace
 
 TEST (SequencerMessageWriter, SysexGoesInEventsOfAtMost256Bytes)
