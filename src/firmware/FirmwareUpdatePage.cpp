@@ -100,7 +100,7 @@ void FirmwareUpdatePage::buildComponents()
     // Beside Step 2, right of its tick: a backup to the computer, whatever step the page is at.
     addButton (backupButton, juce::String::fromUTF8 ("Back Up\u2026"),
                juce::String::fromUTF8 ("Back Up Lumo\u2026\nSaves all of Lumo's patch banks and multis into a folder on this computer."),
-               at (488, 103, 62, 24));
+               at (484, 104, 62, 22));
     backupButton.setEnabled (false);
     addLabel (getStepLabel (3), "Step 3: Confirm Lumo Device ID is set to 17", at (64, 128, 360, 22), false);
     addToggle (step3Toggle, at (460, 128, 128, 24));
