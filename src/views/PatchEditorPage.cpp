@@ -2,7 +2,7 @@
 
 #include "catalogue/NameTables.h"
 #include "views/ControlLayout.h"
-#include "views/VoiceMode.h"
+#include "catalogue/VoiceMode.h"
 
 #include <LumoResources.h>
 

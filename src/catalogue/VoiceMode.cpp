@@ -1,4 +1,4 @@
-#include "views/VoiceMode.h"
+#include "catalogue/VoiceMode.h"
 
 namespace lumo
 {
