@@ -1,5 +1,7 @@
 #include "library/LibrarySearch.h"
 
+#include "library/SoundIdentity.h"
+
 #include <sqlite3.h>
 
 namespace lumo::library
@@ -189,7 +191,7 @@ namespace
     TextOfQuery textOf (const SoundQuery& query)
     {
         TextOfQuery t;
-        t.trimmed = query.text.trim();
+        t.trimmed = withoutLineBreaks (query.text).trim();
         t.longEnoughForTrigrams = t.trimmed.length() >= 3;
         return t;
     }

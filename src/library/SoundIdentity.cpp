@@ -62,9 +62,19 @@ SoundTraits traitsOf (const Byte* body) noexcept
     return traits;
 }
 
+juce::String withoutLineBreaks (const juce::String& text)
+{
+    juce::String out;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        out += *p < 32 ? (juce::juce_wchar) ' ' : *p;
+    return out;
+}
+
 juce::String searchWords (const SoundTraits& traits, const juce::StringArray& names)
 {
-    juce::StringArray words (names);
+    juce::StringArray words;
+    for (const auto& name : names)
+        words.add (withoutLineBreaks (name));
     words.add (CategoryNames()[traits.category]);
     words.add (voiceModes()[(size_t) traits.voiceMode].text);
     words.add (WavetableNames()[traits.wavetable1]);

@@ -37,7 +37,11 @@ struct SoundTraits
 
 SoundTraits traitsOf (const Byte* body202) noexcept;
 
+/** The text with every control character (a line break, a tab) turned into a space. */
+juce::String withoutLineBreaks (const juce::String& text);
+
 /** The text a search looks through: every name, then the category, the voice mode and both
-    wavetables in words, one per line (a search text never spans two of them). */
+    wavetables in words, one per line. Names and search texts lose their control characters
+    (withoutLineBreaks), so a search text never spans two of them. */
 juce::String searchWords (const SoundTraits& traits, const juce::StringArray& names);
 } // namespace lumo::library
