@@ -19,22 +19,27 @@ namespace
 struct Library::Statements
 {
     explicit Statements (sqlite::Database& db)
-        : findSound (db.prepare ("SELECT id, body FROM sounds WHERE fingerprint = ?1")),
-          insertSound (db.prepare ("INSERT INTO sounds (fingerprint, body, category, first_seen, voice_mode, wavetable1, wavetable2)"
-                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+        : findSound (db.prepare ("SELECT s.id, b.body FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id"
+                                 " WHERE s.fingerprint = ?1")),
+          insertSound (db.prepare ("INSERT INTO sounds (fingerprint, category, first_seen, voice_mode, wavetable1, wavetable2,"
+                                   " name, last_source_kind, last_source_time, source_kinds)"
+                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?3, ?9)")),
+          insertBody (db.prepare ("INSERT INTO sound_bodies (sound_id, body) VALUES (?1, ?2)")),
           findName (db.prepare ("SELECT id FROM names WHERE sound_id = ?1 AND bytes = ?2")),
           insertName (db.prepare ("INSERT INTO names (sound_id, bytes, text, first_seen) VALUES (?1, ?2, ?3, ?4)")),
           insertSource (db.prepare ("INSERT INTO sources (sound_id, name_id, kind, time, bank, slot, path)"
                                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
-          touchSound (db.prepare ("UPDATE sounds SET name = (SELECT text FROM names WHERE id = ?2), name_id = ?2,"
-                                  " last_source_kind = ?3, last_source_time = ?4, source_kinds = source_kinds | ?5 WHERE id = ?1")),
+          touchSound (db.prepare ("UPDATE sounds SET last_source_kind = ?2, last_source_time = ?3,"
+                                  " source_kinds = source_kinds | ?4 WHERE id = ?1")),
+          setNameId (db.prepare ("UPDATE sounds SET name_id = ?2 WHERE id = ?1")),
+          rename (db.prepare ("UPDATE sounds SET name = ?3, name_id = ?2 WHERE id = ?1 AND name_id IS NOT ?2")),
           namesOf (db.prepare ("SELECT text FROM names WHERE sound_id = ?1 ORDER BY id")),
           insertWords (db.prepare ("INSERT INTO sound_text (rowid, words) VALUES (?1, ?2)")),
           updateWords (db.prepare ("UPDATE sound_text SET words = ?2 WHERE rowid = ?1")),
-          traitsOf (db.prepare ("SELECT body FROM sounds WHERE id = ?1")),
           raiseRevision (db.prepare ("UPDATE library_state SET revision = revision + 1 RETURNING revision")),
           soundRow (db.prepare ((std::string ("SELECT ") + soundRowColumns + " FROM sounds s WHERE s.id = ?1").c_str())),
-          soundPatch (db.prepare ("SELECT s.body, n.bytes FROM sounds s JOIN names n ON n.id = s.name_id WHERE s.id = ?1")),
+          soundPatch (db.prepare ("SELECT b.body, n.bytes FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id"
+                                  " JOIN names n ON n.id = s.name_id WHERE s.id = ?1")),
           setFavourite (db.prepare ("UPDATE sounds SET favourite = ?2 WHERE id = ?1")),
           setHidden (db.prepare ("UPDATE sounds SET hidden = ?2 WHERE id = ?1")),
           deleteWords (db.prepare ("DELETE FROM sound_text WHERE rowid = ?1")),
@@ -45,8 +50,8 @@ struct Library::Statements
     {
     }
 
-    sqlite::Statement findSound, insertSound, findName, insertName, insertSource, touchSound, namesOf, insertWords,
-        updateWords, traitsOf, raiseRevision, soundRow, soundPatch, setFavourite, setHidden, deleteWords, deleteSound,
+    sqlite::Statement findSound, insertSound, insertBody, findName, insertName, insertSource, touchSound, setNameId,
+        rename, namesOf, insertWords, updateWords, raiseRevision, soundRow, soundPatch, setFavourite, setHidden, deleteWords, deleteSound,
         namesForDetails, sourcesForDetails;
 };
 
@@ -121,48 +126,57 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
     s.findSound.reset();
 
     const auto traits = traitsOf (patch);
+    const Byte* name = patch + PatchRecord::nameOffset;
+    const auto text = nameText (name);
+    const auto& source = sighting.source;
+    const auto kindBit = (std::int64_t) 1 << (int) source.kind;
+    std::int64_t nameId = 0;
+
     if (added.sound == 0)
     {
         s.insertSound.bind (1, fingerprint)
-            .bindBlob (2, patch, soundBodySize)
-            .bind (3, traits.category)
-            .bind (4, sighting.time)
-            .bind (5, traits.voiceMode)
-            .bind (6, traits.wavetable1)
-            .bind (7, traits.wavetable2)
+            .bind (2, traits.category)
+            .bind (3, sighting.time)
+            .bind (4, traits.voiceMode)
+            .bind (5, traits.wavetable1)
+            .bind (6, traits.wavetable2)
+            .bind (7, text)
+            .bind (8, (int) source.kind)
+            .bind (9, kindBit)
             .run();
         added.sound = db.lastInsertRowId();
         added.newSound = true;
+        s.insertBody.bind (1, added.sound).bindBlob (2, patch, soundBodySize).run();
         changes.added.push_back ({ added.sound, bodyOf (patch) });
     }
-
-    const Byte* name = patch + PatchRecord::nameOffset;
-    std::int64_t nameId = 0;
-    s.findName.bind (1, added.sound).bindBlob (2, name, PatchRecord::nameLength);
-    if (s.findName.step())
-        nameId = s.findName.integer (0);
-    s.findName.reset();
+    else
+    {
+        s.findName.bind (1, added.sound).bindBlob (2, name, PatchRecord::nameLength);
+        if (s.findName.step())
+            nameId = s.findName.integer (0);
+        s.findName.reset();
+    }
 
     if (nameId == 0)
     {
-        s.insertName.bind (1, added.sound)
-            .bindBlob (2, name, PatchRecord::nameLength)
-            .bind (3, nameText (name))
-            .bind (4, sighting.time)
-            .run();
+        s.insertName.bind (1, added.sound).bindBlob (2, name, PatchRecord::nameLength).bind (3, text).bind (4, sighting.time).run();
         nameId = db.lastInsertRowId();
         added.newName = ! added.newSound;
 
         juce::StringArray names;
-        s.namesOf.bind (1, added.sound);
-        while (s.namesOf.step())
-            names.add (s.namesOf.text (0));
-        s.namesOf.reset();
+        if (added.newSound)
+            names.add (text);
+        else
+        {
+            s.namesOf.bind (1, added.sound);
+            while (s.namesOf.step())
+                names.add (s.namesOf.text (0));
+            s.namesOf.reset();
+        }
         auto& words = added.newSound ? s.insertWords : s.updateWords;
         words.bind (1, added.sound).bind (2, searchWords (traits, names)).run();
     }
 
-    const auto& source = sighting.source;
     s.insertSource.bind (1, added.sound).bind (2, nameId).bind (3, (int) source.kind).bind (4, sighting.time);
     bindOptional (s.insertSource, 5, source.bank);
     bindOptional (s.insertSource, 6, source.slot);
@@ -170,12 +184,14 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
         s.insertSource.bind (7, source.path);
     s.insertSource.run();
 
-    s.touchSound.bind (1, added.sound)
-        .bind (2, nameId)
-        .bind (3, (int) source.kind)
-        .bind (4, sighting.time)
-        .bind (5, (std::int64_t) 1 << (int) source.kind)
-        .run();
+    // The table shows the name a sound was last seen with.
+    if (added.newSound)
+        s.setNameId.bind (1, added.sound).bind (2, nameId).run();
+    else
+    {
+        s.rename.bind (1, added.sound).bind (2, nameId).bind (3, text).run();
+        s.touchSound.bind (1, added.sound).bind (2, (int) source.kind).bind (3, sighting.time).bind (4, kindBit).run();
+    }
     return added;
 }
 

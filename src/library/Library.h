@@ -8,10 +8,11 @@
 // bytes) finds the candidates; the stored bytes decide.
 //
 // Tables (schema version 2, in PRAGMA user_version; LibrarySchema.cpp migrates forward).
-//   sounds       id, fingerprint, body (bytes 0..201), category, first_seen; and, for the
-//                table: name (the name last seen), name_id, voice_mode, wavetable1,
-//                wavetable2, favourite, hidden, last_source_kind, last_source_time,
-//                source_kinds (a bit per kind of source it ever came from).
+//   sounds       id, fingerprint, category, first_seen; and, for the table: name (the name
+//                last seen), name_id, voice_mode, wavetable1, wavetable2, favourite, hidden,
+//                last_source_kind, last_source_time, source_kinds (a bit per kind of source
+//                it ever came from). Narrow, so that searches that visit many rows stay fast.
+//   sound_bodies the sound's bytes 0..201.
 //   names        every name a sound has had: its 22 bytes exactly, as text, first seen.
 //   sources      every sighting: sound, name, kind, time, bank, slot, path.
 //   lists        named lists; list_entries: list, position, sound (a sound once per list).

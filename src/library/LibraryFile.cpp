@@ -150,9 +150,9 @@ juce::File defaultLibraryFile()
 void configureConnection (sqlite::Database& db, bool writable)
 {
     db.execute ("PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 10000; PRAGMA temp_store = MEMORY;"
-                " PRAGMA cache_size = -16000");
+                " PRAGMA cache_size = -32000");
     if (writable)
-        db.execute ("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+        db.execute ("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 8000");
 }
 
 OpenedLibraryFile openLibraryFile (const juce::File& file)

@@ -36,10 +36,17 @@ PRAGMA user_version = 1;
 
 namespace
 {
-    // Version 2: what the table shows and sorts by, kept beside each sound; marks; lists; a
+    // Version 2: the bodies move to a table of their own, so that the rows the table reads
+    // stay narrow; what the table shows and sorts by, kept beside each sound; marks; lists; a
     // trigram index over every name and the words for the sound's values; a revision that
     // every write raises, so that a reader can tell its in-memory copies are out of date.
     const char* const version2Changes = R"sql(
+CREATE TABLE sound_bodies (
+    sound_id INTEGER PRIMARY KEY REFERENCES sounds (id) ON DELETE CASCADE,
+    body BLOB NOT NULL
+);
+INSERT INTO sound_bodies (sound_id, body) SELECT id, body FROM sounds;
+ALTER TABLE sounds DROP COLUMN body;
 ALTER TABLE sounds ADD COLUMN name TEXT NOT NULL DEFAULT '';
 ALTER TABLE sounds ADD COLUMN name_id INTEGER;
 ALTER TABLE sounds ADD COLUMN voice_mode INTEGER NOT NULL DEFAULT 0;
@@ -105,7 +112,7 @@ UPDATE sounds SET source_kinds =
             }
         }
 
-        auto sounds = db.prepare ("SELECT id, body FROM sounds");
+        auto sounds = db.prepare ("SELECT sound_id, body FROM sound_bodies");
         auto setTraits = db.prepare ("UPDATE sounds SET voice_mode = ?2, wavetable1 = ?3, wavetable2 = ?4,"
                                      " name = (SELECT text FROM names WHERE names.id = sounds.name_id) WHERE id = ?1");
         auto namesOf = db.prepare ("SELECT text FROM names WHERE sound_id = ?1 ORDER BY id");

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace lumo::library
 {
 namespace
@@ -13,9 +15,13 @@ namespace
                                 " AND (?3 IS NULL OR s.category = ?3) AND (?4 IS NULL OR s.voice_mode = ?4)"
                                 " AND (?5 IS NULL OR (s.source_kinds & ?5) != 0)";
 
-    // ?6 the search text.
-    const char* const trigramMatch = " AND s.id IN (SELECT rowid FROM sound_text WHERE sound_text MATCH ?6)";
-    const char* const shortMatch = " AND s.id IN (SELECT rowid FROM sound_text WHERE lumo_contains (words, ?6))";
+    // ?6 the search text, as a set of sound ids: looked up row by row (few matches), or as a
+    // set the walk along the order's index checks each row against (many matches; the unary
+    // + keeps the planner from turning the set into row lookups and sorting).
+    const char* const trigramMatches = "SELECT rowid FROM sound_text WHERE sound_text MATCH ?6";
+    const char* const shortMatches = "SELECT rowid FROM sound_text WHERE lumo_contains (words, ?6)";
+    // The same test for one row, for a walk that stops after the window.
+    const char* const shortMatchOfRow = " AND EXISTS (SELECT 1 FROM sound_text t WHERE t.rowid = s.id AND lumo_contains (t.words, ?6))";
 
     // ?7 rows, ?8 offset.
     const char* const window = " LIMIT ?7 OFFSET ?8";
@@ -53,6 +59,8 @@ namespace
     juce::juce_wchar nextFolded (const unsigned char*& p, const unsigned char* end)
     {
         juce::juce_wchar c = *p++;
+        if (c < 0x80)
+            return c >= 'A' && c <= 'Z' ? c + 32 : c;
         int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         if (more > 0)
             c &= (0x3F >> more);
@@ -61,30 +69,68 @@ namespace
         return juce::CharacterFunctions::toLowerCase (c);
     }
 
-    std::vector<juce::juce_wchar> folded (const unsigned char* text, int size)
+    /** containsFolded for plain ASCII text and part: byte by byte. */
+    bool containsAscii (const unsigned char* text, const unsigned char* textEnd, const unsigned char* part,
+                        const unsigned char* partEnd)
     {
-        std::vector<juce::juce_wchar> out;
-        const unsigned char* end = text + size;
-        while (text < end)
-            out.push_back (nextFolded (text, end));
-        return out;
+        const auto lower = [] (unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char) (c + 32) : c; };
+        const auto length = partEnd - part;
+        const unsigned char first = lower (*part);
+        for (const unsigned char* t = text; textEnd - t >= length; ++t)
+        {
+            if (lower (*t) != first)
+                continue;
+            auto i = 1;
+            while (i < length && lower (t[i]) == lower (part[i]))
+                ++i;
+            if (i == length)
+                return true;
+        }
+        return false;
+    }
+
+    bool isAscii (const unsigned char* begin, const unsigned char* end)
+    {
+        return std::all_of (begin, end, [] (unsigned char c) { return c < 0x80; });
+    }
+
+    /** Whether the text holds the part, case ignored; both UTF-8. */
+    bool containsFolded (const unsigned char* text, const unsigned char* textEnd, const unsigned char* part,
+                         const unsigned char* partEnd)
+    {
+        if (part >= partEnd)
+            return true;
+        for (const unsigned char* start = text; start < textEnd; nextFolded (start, textEnd))
+        {
+            const unsigned char* t = start;
+            const unsigned char* p = part;
+            bool same = true;
+            while (same && p < partEnd)
+            {
+                if (t >= textEnd)
+                    return false; // what is left of the text is shorter than the part
+                same = nextFolded (t, textEnd) == nextFolded (p, partEnd);
+            }
+            if (same)
+                return true;
+        }
+        return false;
     }
 
     void containsFunction (sqlite3_context* context, int, sqlite3_value** values)
     {
         const auto* text = sqlite3_value_text (values[0]);
-        const int textSize = sqlite3_value_bytes (values[0]);
         const auto* part = sqlite3_value_text (values[1]);
-        const int partSize = sqlite3_value_bytes (values[1]);
         if (text == nullptr || part == nullptr)
         {
             sqlite3_result_int (context, 0);
             return;
         }
-
-        const auto needle = folded (part, partSize);
-        const auto haystack = folded (text, textSize);
-        const bool found = std::search (haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+        const auto* textEnd = text + sqlite3_value_bytes (values[0]);
+        const auto* partEnd = part + sqlite3_value_bytes (values[1]);
+        const bool found = part != partEnd && isAscii (part, partEnd) && isAscii (text, textEnd)
+                               ? containsAscii (text, textEnd, part, partEnd)
+                               : containsFolded (text, textEnd, part, partEnd);
         sqlite3_result_int (context, found ? 1 : 0);
     }
 } // namespace
@@ -123,29 +169,40 @@ Library::Search::Search (sqlite::Database& database) : db (database) { registerT
 
 Library::Search::~Search() = default;
 
-sqlite::Statement& Library::Search::statementFor (bool counting, const SoundQuery& query, TextKind text)
+sqlite::Statement& Library::Search::statement (const std::string& sql)
 {
-    const int key = ((((int) query.sort * 2 + (query.descending ? 1 : 0)) * 3 + (int) text) * 2) + (counting ? 1 : 0);
-    auto found = statements.find (key);
-    if (found != statements.end())
-        return found->second;
-
-    std::string sql = counting ? "SELECT count(*) FROM sounds s" : std::string ("SELECT ") + soundRowColumns + " FROM sounds s";
-    sql += filters;
-    if (text == TextKind::trigram)
-        sql += trigramMatch;
-    else if (text == TextKind::shortText)
-        sql += shortMatch;
-    if (! counting)
-    {
-        sql += " ORDER BY ";
-        sql += orderFor (query.sort, query.descending);
-        sql += window;
-    }
-    return statements.emplace (key, db.prepare (sql.c_str())).first->second;
+    auto found = statements.find (sql);
+    if (found == statements.end())
+        found = statements.emplace (sql, db.prepare (sql.c_str())).first;
+    return found->second;
 }
 
-void Library::Search::bindFilters (sqlite::Statement& s, const SoundQuery& query, TextKind text, const juce::String& trimmed)
+Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
+{
+    Plan plan;
+    plan.text = withoutLineBreaks (query.text).trim();
+    if (plan.text.isEmpty())
+        return plan;
+
+    plan.kind = plan.text.length() >= 3 ? TextKind::trigram : TextKind::shortText;
+    if (plan.kind == TextKind::trigram)
+        plan.text = quotedForFts (plan.text);
+
+    auto& matches = statement (plan.kind == TextKind::trigram
+                                   ? "SELECT count(*) FROM sound_text WHERE sound_text MATCH ?1"
+                                   : "SELECT count(*) FROM sound_text WHERE lumo_contains (words, ?1)");
+    matches.bind (1, plan.text);
+    plan.matches = matches.step() ? matches.integer (0) : 0;
+    matches.reset();
+
+    auto& size = statement ("SELECT max(id) FROM sounds");
+    const auto largestId = size.step() ? size.integer (0) : 0;
+    size.reset();
+    plan.walkTheOrder = plan.matches * 50 >= largestId;
+    return plan;
+}
+
+void Library::Search::bindFilters (sqlite::Statement& s, const SoundQuery& query, const Plan& plan)
 {
     const auto bindOr = [&s] (int parameter, std::optional<std::int64_t> value) {
         if (value)
@@ -173,57 +230,70 @@ void Library::Search::bindFilters (sqlite::Statement& s, const SoundQuery& query
     bindOr (3, query.category ? std::optional<std::int64_t> (*query.category) : std::nullopt);
     bindOr (4, query.voiceMode ? std::optional<std::int64_t> (*query.voiceMode) : std::nullopt);
     bindOr (5, query.sourceKind ? std::optional<std::int64_t> ((std::int64_t) 1 << (int) *query.sourceKind) : std::nullopt);
-    if (text == TextKind::trigram)
-        s.bind (6, quotedForFts (trimmed));
-    else if (text == TextKind::shortText)
-        s.bind (6, trimmed);
+    if (plan.kind != TextKind::none)
+        s.bind (6, plan.text);
 }
 
-namespace
+std::int64_t Library::Search::count (const SoundQuery& query, const Plan& plan)
 {
-    struct TextOfQuery
+    const bool onlyMarksAny = query.marks == MarkFilter::any && ! query.category && ! query.voiceMode && ! query.sourceKind;
+    if (plan.kind != TextKind::none && onlyMarksAny)
     {
-        juce::String trimmed;
-        bool longEnoughForTrigrams = false;
-        bool empty() const { return trimmed.isEmpty(); }
-    };
-
-    TextOfQuery textOf (const SoundQuery& query)
-    {
-        TextOfQuery t;
-        t.trimmed = withoutLineBreaks (query.text).trim();
-        t.longEnoughForTrigrams = t.trimmed.length() >= 3;
-        return t;
+        // Every match, less the hidden ones (usually few) unless they are asked for.
+        if (query.includeHidden)
+            return plan.matches;
+        auto& hidden = statement (plan.kind == TextKind::trigram
+                                      ? std::string ("SELECT count(*) FROM sounds s WHERE s.hidden = 1 AND s.id IN (")
+                                            + trigramMatches + ")"
+                                      : std::string ("SELECT count(*) FROM sounds s WHERE s.hidden = 1") + shortMatchOfRow);
+        hidden.bind (6, plan.text);
+        const auto n = hidden.step() ? hidden.integer (0) : 0;
+        hidden.reset();
+        return plan.matches - n;
     }
-} // namespace
 
-std::int64_t Library::Search::count (const SoundQuery& query)
-{
-    const auto t = textOf (query);
-    const auto kind = t.empty() ? TextKind::none : t.longEnoughForTrigrams ? TextKind::trigram : TextKind::shortText;
-    auto& s = statementFor (true, query, kind);
-    bindFilters (s, query, kind, t.trimmed);
+    std::string sql = std::string ("SELECT count(*) FROM sounds s") + filters;
+    if (plan.kind == TextKind::trigram)
+        sql += std::string (" AND s.id IN (") + trigramMatches + ")";
+    else if (plan.kind == TextKind::shortText)
+        sql += std::string (" AND s.id IN (") + shortMatches + ")";
+    auto& s = statement (sql);
+    bindFilters (s, query, plan);
     const auto n = s.step() ? s.integer (0) : 0;
     s.reset();
     return n;
 }
 
-std::vector<SoundRow> Library::Search::rows (const SoundQuery& query, std::int64_t offset, int numRows)
+std::vector<SoundRow> Library::Search::rows (const SoundQuery& query, const Plan& plan, std::int64_t offset, int numRows)
 {
     std::vector<SoundRow> found;
-    if (numRows <= 0 || offset < 0)
+    if (numRows <= 0 || offset < 0 || (plan.kind != TextKind::none && plan.matches == 0))
         return found;
 
-    const auto t = textOf (query);
-    const auto kind = t.empty() ? TextKind::none : t.longEnoughForTrigrams ? TextKind::trigram : TextKind::shortText;
-    auto& s = statementFor (false, query, kind);
-    bindFilters (s, query, kind, t.trimmed);
+    std::string sql = std::string ("SELECT ") + soundRowColumns + " FROM sounds s" + filters;
+    if (plan.kind == TextKind::trigram)
+        sql += std::string (plan.walkTheOrder ? " AND +s.id IN (" : " AND s.id IN (") + trigramMatches + ")";
+    else if (plan.kind == TextKind::shortText)
+        sql += plan.walkTheOrder ? std::string (shortMatchOfRow) : std::string (" AND s.id IN (") + shortMatches + ")";
+    sql += " ORDER BY ";
+    sql += orderFor (query.sort, query.descending);
+    sql += window;
+
+    auto& s = statement (sql);
+    bindFilters (s, query, plan);
     s.bind (7, numRows).bind (8, offset);
     found.reserve ((size_t) numRows);
     while (s.step())
         found.push_back (readSoundRow (s));
     s.reset();
     return found;
+}
+
+std::int64_t Library::Search::count (const SoundQuery& query) { return count (query, planFor (query)); }
+
+std::vector<SoundRow> Library::Search::rows (const SoundQuery& query, std::int64_t offset, int numRows)
+{
+    return rows (query, planFor (query), offset, numRows);
 }
 
 SoundPage Library::Search::page (const SoundQuery& query, std::int64_t offset, int numRows)
@@ -233,8 +303,9 @@ SoundPage Library::Search::page (const SoundQuery& query, std::int64_t offset, i
     db.execute ("BEGIN");
     try
     {
-        p.count = count (query);
-        p.rows = rows (query, offset, numRows);
+        const auto plan = planFor (query);
+        p.count = count (query, plan);
+        p.rows = rows (query, plan, offset, numRows);
         db.execute ("COMMIT");
     }
     catch (...)

@@ -77,7 +77,7 @@ void SimilarityIndex::loadIfStale (sqlite::Database& db)
             hiddenFlags.reserve (count);
             rowOf.reserve (count);
 
-            auto rows = db.prepare ("SELECT id, body, hidden FROM sounds");
+            auto rows = db.prepare ("SELECT s.id, b.body, s.hidden FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id");
             SoundBody body;
             while (rows.step())
             {
