@@ -43,7 +43,7 @@ struct UserFolder
         writeBytes (root ("banks/copy/BANK A COPY.SYX"), bankBytes);
         writeBytes (root ("singles/Renamed \"Lead\".Syx"), singlePatchFileOf (renamed (bank[5], "Screamer 2")));
         writeBytes (root ("singles/Brand new 100%.syx"), singlePatchFileOf (randomPatch (random)));
-        writeBytes (root (juce::CharPointer_UTF8 ("odd/\xc3\xbcn\xc3\xafcode & 'quotes' #1 -x\\y.syx")),
+        writeBytes (root (juce::CharPointer_UTF8 ("odd/\xc3\xbc" "n\xc3\xaf" "code & 'quotes' #1 -x\\y.syx")),
                     singlePatchFileOf (randomPatch (random)));
 
         // A capture from a SysEx tool: stray bytes, a multi, the synthesizer's reply to a patch
