@@ -50,8 +50,12 @@ juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names)
 
 BankFile readBankFile (const juce::File& folder, int bank)
 {
+    return readBankFile (folder.getChildFile (bankFileName (bank)));
+}
+
+BankFile readBankFile (const juce::File& file)
+{
     BankFile result;
-    const auto file = folder.getChildFile (bankFileName (bank));
     if (! file.existsAsFile())
         return result;
 

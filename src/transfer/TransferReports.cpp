@@ -33,6 +33,8 @@ namespace
 
     juce::String plural (int count, const juce::String& one, const juce::String& many) { return count == 1 ? one : many; }
 
+    juce::String consequence (const juce::String& text) { return text.isEmpty() ? juce::String (".") : ": " + text; }
+
     /** What became of the items that never arrived, for a fetch into the program's own banks. */
     juce::String missingText (const TransferSession::Result& r, const juce::String& items, const juce::String& keptText, const juce::String& damagedText)
     {
@@ -44,10 +46,10 @@ namespace
         const juce::String again = r.repeats > 0 ? ", even after asking again" : "";
         juce::String text;
         if (! silent.empty())
-            text << "No reply for " << items << " " << numberList (silent) << again << ": " << keptText << "\n";
+            text << "No reply for " << items << " " << numberList (silent) << again << consequence (keptText) << "\n";
         if (! r.damaged.empty())
             text << plural ((int) r.damaged.size(), "One reply", "Replies") << " for " << items << " " << numberList (r.damaged)
-                 << " arrived damaged" << again << ": " << damagedText << "\n";
+                 << " arrived damaged" << again << consequence (damagedText) << "\n";
         return text;
     }
 } // namespace
@@ -55,6 +57,11 @@ namespace
 juce::String numberList (const std::vector<int>& numbers)
 {
     return listOf (numbers, [] (int n) { return juce::String (n); });
+}
+
+juce::String missingReplies (const TransferSession::Result& result, const juce::String& oneItem, const juce::String& items)
+{
+    return missingText (result, result.missing.size() == 1 ? oneItem : items, {}, {}).trimEnd();
 }
 
 juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
