@@ -66,7 +66,10 @@ namespace
         auto run = command.makeRun (context);
         {
             const SignalWatch watch (*run);
-            run->start();
+            if (Interruption::caughtSignal() != 0)
+                run->cancel(); // asked to stop before it began
+            else
+                run->start();
             if (! context.isFinished())
                 messageManager->runDispatchLoop();
         }
@@ -91,7 +94,7 @@ int runCommandLine (int argc, char* argv[])
     Output output (false);
     switch (parsed.action)
     {
-        case ParsedCommandLine::Action::openWindow:
+        case ParsedCommandLine::Action::openWindow: // main opens the window itself
         case ParsedCommandLine::Action::wrongUsage:
             output.problem (parsed.problem + "\n" + helpHint (parsed.command));
             return (int) ExitStatus::wrongUsage;

@@ -13,61 +13,82 @@ namespace
             list.add (item);
         return list;
     }
+
+    juce::DynamicObject::Ptr fieldsOf (const TransferSession::Result& result)
+    {
+        juce::DynamicObject::Ptr fields (new juce::DynamicObject());
+        fields->setProperty ("expected", result.expected);
+        fields->setProperty ("received", result.received);
+        fields->setProperty ("missing", numbers (result.missing));
+        fields->setProperty ("damaged", numbers (result.damaged));
+        fields->setProperty ("repeats", result.repeats);
+        return fields;
+    }
 } // namespace
 
-void FetchRun::runFetch (LibrarianFetch& fetch, Describe describe)
+void FetchRun::start()
 {
-    session = &fetch.getSession();
-    session->onProgress = [this, describe] (const TransferSession::Progress& p) {
+    if (! checkOperands())
+        return;
+
+    target = fileNamed (arguments().value (option::output));
+    if (const auto problem = whyNotWritable (target); problem.isNotEmpty())
+        return fail (ExitStatus::failed, problem);
+
+    synthLink = openLink (true);
+    if (synthLink == nullptr)
+        return;
+
+    fetch = makeFetch (*synthLink, systemClock);
+    auto& session = fetch->getSession();
+    session.onProgress = [this] (const TransferSession::Progress& p) {
         const auto text = describe (p);
         progress().show (text.fraction, text.stage, text.note);
     };
     // The session reports its end from the message loop, never from inside a call of ours.
-    session->onFinished = [this] (const TransferSession::Result& result) {
-        session = nullptr;
-        fetched (result);
-    };
-    session->onProgress (session->getProgress());
-    session->start();
+    session.onFinished = [this] (const TransferSession::Result& result) { fetched (result); };
+    session.onProgress (session.getProgress());
+    session.start();
 }
 
 void FetchRun::cancel()
 {
-    if (session != nullptr && session->isRunning())
-        session->cancel();
+    if (fetch != nullptr && fetch->getSession().isRunning())
+        fetch->getSession().cancel();
     else
         CommandRun::cancel();
 }
 
-juce::DynamicObject::Ptr FetchRun::fieldsOf (const TransferSession::Result& result)
+void FetchRun::fetched (const TransferSession::Result& result)
 {
-    juce::DynamicObject::Ptr fields (new juce::DynamicObject());
-    fields->setProperty ("expected", result.expected);
-    fields->setProperty ("received", result.received);
-    fields->setProperty ("missing", numbers (result.missing));
-    fields->setProperty ("damaged", numbers (result.damaged));
-    fields->setProperty ("repeats", result.repeats);
-    return fields;
+    auto fields = fieldsOf (result);
+    fields->setProperty ("file", target.getFullPathName());
+    addFields (*fields);
+    if (! result.isComplete())
+        return failFetch (result, fields);
+
+    save (*synthLink, target);
+    if (const auto problem = synthLink->getNotifier().takeWarnings(); problem.isNotEmpty())
+        return fail (ExitStatus::failed, target.getFullPathName() + " could not be written.\n" + problem, fields);
+    succeed (describeSaved (*synthLink, target, *fields), fields);
 }
 
-void FetchRun::failFetch (const TransferSession::Result& r,
-                          const FetchedItems& items,
-                          const Link& link,
-                          const juce::File& file,
-                          const juce::DynamicObject::Ptr& fields)
+void FetchRun::failFetch (const TransferSession::Result& r, const juce::DynamicObject::Ptr& fields)
 {
     using Outcome = TransferSession::Outcome;
-    const auto notWritten = "Nothing was written to " + file.getFullPathName() + ".";
-    const auto counted = juce::String (r.received) + " of " + juce::String (r.expected) + " " + items.many + " had arrived";
+    const auto what = items();
+    const auto notWritten = "Nothing was written to " + target.getFullPathName() + ".";
 
     switch (r.outcome)
     {
         case Outcome::cancelled:
-            return fail (ExitStatus::failed, "Cancelled when " + counted + ". " + notWritten, fields);
+            return fail (ExitStatus::failed,
+                         "Cancelled when " + juce::String (r.received) + " of " + juce::String (r.expected) + " " + what.many + " had arrived. " + notWritten,
+                         fields);
         case Outcome::noOutput:
             return fail (ExitStatus::notReached, "No MIDI output is open, so nothing was asked of Lumo.", fields);
         case Outcome::outputFailed:
-            return fail (ExitStatus::failed, "The MIDI output stopped taking data while asking for " + items.all + ". " + notWritten, fields);
+            return fail (ExitStatus::failed, "The MIDI output stopped taking data while asking for " + what.all + ". " + notWritten, fields);
         case Outcome::complete:
         case Outcome::incomplete:
             break;
@@ -75,13 +96,13 @@ void FetchRun::failFetch (const TransferSession::Result& r,
 
     if (! r.anyReply)
         return fail (ExitStatus::notReached,
-                     "Lumo did not answer: none of " + items.all + " arrived. " + notWritten + "\n"
-                         + "Check that MIDI from Lumo is connected (\"" + programName + " ports\" lists the ports) and that Lumo's Device ID is "
-                         + juce::String (link.getDeviceNumber()) + " (--device).",
+                     "Lumo did not answer: none of " + what.all + " arrived. " + notWritten + "\n" + "Check that MIDI from Lumo is connected (\""
+                         + programName + " ports\" lists the ports) and that Lumo's Device ID is " + juce::String (synthLink->getDeviceNumber())
+                         + " (--device).",
                      fields);
 
     fail (ExitStatus::failed,
-          "Only " + juce::String (r.received) + " of " + items.all + " arrived intact.\n" + transferreport::missingReplies (r, items.one, items.many) + "\n"
+          "Only " + juce::String (r.received) + " of " + what.all + " arrived intact.\n" + transferreport::missingReplies (r, what.one, what.many) + "\n"
               + notWritten,
           fields);
 }

@@ -4,11 +4,9 @@
 #include "transfer/FetchProgressText.h"
 #include "transfer/LibrarianFetch.h"
 
-#include <functional>
-
 namespace lumo::cli
 {
-/** What a fetch brought, in words for its result. */
+/** What a fetch brings, in words for its result. */
 struct FetchedItems
 {
     /** "the 128 patches of Bank A", "the 128 multis" */
@@ -19,38 +17,45 @@ struct FetchedItems
     juce::String many;
 };
 
-/** A command whose work is one of the window's fetches (Get Bank, Get Multi Bank), seen
-    through to the end by its transfer session, repeats included: the progress goes to the
-    terminal, Ctrl+C cancels the session as the window's Cancel does, and the command ends in
-    `fetched` with the session's result. The file is written only when everything arrived. */
+/** A command that saves in a file (-o) what one of the window's fetches (Get Bank, Get Multi
+    Bank) brings into a store, the fetch seen through to the end by its transfer session,
+    repeats included. The progress goes to the terminal; Ctrl+C cancels the session as the
+    window's Cancel does. The file is written only when everything arrived, through the store's
+    own Save. A command of this kind says what it fetches and how it saves. */
 class FetchRun : public CommandRun
 {
 public:
     using CommandRun::CommandRun;
 
+    void start() final;
     void cancel() override;
 
 protected:
-    using Describe = std::function<transferreport::FetchProgressText (const TransferSession::Progress&)>;
+    /** Checks the command's own operands; false when it has ended the command. */
+    virtual bool checkOperands() { return true; }
 
-    /** Starts the fetch's session; `fetched` follows. The command owns the fetch (after the
-        store it fills, so that it goes first). */
-    void runFetch (LibrarianFetch& fetch, Describe describe);
+    /** The fetch into one of the link's stores. */
+    virtual std::unique_ptr<LibrarianFetch> makeFetch (Link& link, const TransferClock& clock) = 0;
 
-    virtual void fetched (const TransferSession::Result& result) = 0;
+    virtual transferreport::FetchProgressText describe (const TransferSession::Progress& progress) const = 0;
+    virtual FetchedItems items() const = 0;
 
-    /** Ends the command after a fetch that did not bring everything: what arrived, what did
-        not and why, and that `file` was not written. */
-    void failFetch (const TransferSession::Result& result,
-                    const FetchedItems& items,
-                    const Link& link,
-                    const juce::File& file,
-                    const juce::DynamicObject::Ptr& fields);
+    /** Saves the store's content in the file; a problem goes to the link's notifier. */
+    virtual void save (Link& link, const juce::File& file) = 0;
 
-    /** The fetch's counts, and the items that did not arrive, as JSON fields. */
-    static juce::DynamicObject::Ptr fieldsOf (const TransferSession::Result& result);
+    /** What was saved: the command's own fields, and the result's text. */
+    virtual juce::String describeSaved (Link& link, const juce::File& file, juce::DynamicObject& fields) = 0;
+
+    /** The command's own fields, whatever the outcome. */
+    virtual void addFields (juce::DynamicObject&) const {}
 
 private:
-    TransferSession* session = nullptr;
+    void fetched (const TransferSession::Result& result);
+    void failFetch (const TransferSession::Result& result, const juce::DynamicObject::Ptr& fields);
+
+    SystemTransferClock systemClock;
+    juce::File target;
+    std::unique_ptr<Link> synthLink;
+    std::unique_ptr<LibrarianFetch> fetch;
 };
 } // namespace lumo::cli

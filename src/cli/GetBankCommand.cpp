@@ -17,51 +17,40 @@ namespace
     public:
         using FetchRun::FetchRun;
 
-        void start() override
+    private:
+        bool checkOperands() override
         {
             const auto letter = arguments().operands[0];
             bank = bankFromLetter (letter, backupfolder::numBanks);
             if (bank < 0)
-                return wrongUsage ("BANK is a letter from A to Z, not \"" + letter + "\"");
-
-            file = fileNamed (arguments().value (option::output));
-            if (const auto problem = whyNotWritable (file); problem.isNotEmpty())
-                return fail (ExitStatus::failed, problem);
-
-            link = openLink (true);
-            if (link == nullptr)
-                return;
-            fetch = LibrarianFetch::patchBank (link->getManager(), *link, link->getSounds(), editorBank, bank, clock);
-            runFetch (*fetch, [b = bank] (const TransferSession::Progress& p) { return transferreport::patchBankProgress (p, b); });
+                wrongUsage ("BANK is a letter from A to Z, not \"" + letter + "\"");
+            return bank >= 0;
         }
 
-    private:
-        void fetched (const TransferSession::Result& result) override
+        std::unique_ptr<LibrarianFetch> makeFetch (Link& link, const TransferClock& clock) override
         {
-            const auto letter = transferreport::bankLetter (bank);
-            auto fields = fieldsOf (result);
-            fields->setProperty ("bank", letter);
-            fields->setProperty ("file", file.getFullPathName());
-            if (! result.isComplete())
-                return failFetch (result, { "the 128 patches of Bank " + letter, "patch", "patches" }, *link, file, fields);
+            return LibrarianFetch::patchBank (link.getManager(), link, link.getSounds(), editorBank, bank, clock);
+        }
 
-            auto& sounds = link->getSounds();
-            sounds.saveBankFile (editorBank, file);
-            if (const auto problem = link->getNotifier().takeWarnings(); problem.isNotEmpty())
-                return fail (ExitStatus::failed, file.getFullPathName() + " could not be written.\n" + problem, fields);
+        transferreport::FetchProgressText describe (const TransferSession::Progress& p) const override
+        {
+            return transferreport::patchBankProgress (p, bank);
+        }
 
+        FetchedItems items() const override { return { "the 128 patches of Bank " + transferreport::bankLetter (bank), "patch", "patches" }; }
+        void addFields (juce::DynamicObject& fields) const override { fields.setProperty ("bank", transferreport::bankLetter (bank)); }
+        void save (Link& link, const juce::File& file) override { link.getSounds().saveBankFile (editorBank, file); }
+
+        juce::String describeSaved (Link& link, const juce::File& file, juce::DynamicObject& fields) override
+        {
             juce::Array<juce::var> names;
             for (int slot = 0; slot < SoundStore::numSlots; ++slot)
-                names.add (sounds.patchName (editorBank, slot).trimEnd());
-            fields->setProperty ("patches", names);
-            succeed ("Bank " + letter + ": the 128 patches are saved in " + file.getFullPathName() + ".", fields);
+                names.add (link.getSounds().patchName (editorBank, slot).trimEnd());
+            fields.setProperty ("patches", names);
+            return "Bank " + transferreport::bankLetter (bank) + ": the 128 patches are saved in " + file.getFullPathName() + ".";
         }
 
-        SystemTransferClock clock;
         int bank = -1;
-        juce::File file;
-        std::unique_ptr<Link> link;
-        std::unique_ptr<LibrarianFetch> fetch;
     };
 } // namespace
 

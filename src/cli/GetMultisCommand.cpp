@@ -2,7 +2,6 @@
 // window's Get Multi Bank and the multi page's Save.
 
 #include "cli/FetchRun.h"
-#include "store/multi/MultiStore.h"
 
 namespace lumo::cli
 {
@@ -13,40 +12,24 @@ namespace
     public:
         using FetchRun::FetchRun;
 
-        void start() override
-        {
-            file = fileNamed (arguments().value (option::output));
-            if (const auto problem = whyNotWritable (file); problem.isNotEmpty())
-                return fail (ExitStatus::failed, problem);
-
-            link = openLink (true);
-            if (link == nullptr)
-                return;
-            multis = std::make_unique<MultiStore> (*link, link->getManager(), link->getNotifier());
-            fetch = LibrarianFetch::multiBank (link->getManager(), *link, *multis, clock);
-            runFetch (*fetch, [] (const TransferSession::Progress& p) { return transferreport::multiBankProgress (p); });
-        }
-
     private:
-        void fetched (const TransferSession::Result& result) override
+        std::unique_ptr<LibrarianFetch> makeFetch (Link& link, const TransferClock& clock) override
         {
-            auto fields = fieldsOf (result);
-            fields->setProperty ("file", file.getFullPathName());
-            if (! result.isComplete())
-                return failFetch (result, { "the 128 multis", "multi", "multis" }, *link, file, fields);
-
-            multis->saveMultiFile (file);
-            if (const auto problem = link->getNotifier().takeWarnings(); problem.isNotEmpty())
-                return fail (ExitStatus::failed, file.getFullPathName() + " could not be written.\n" + problem, fields);
-            succeed ("The 128 multis are saved in " + file.getFullPathName() + ".", fields);
+            return LibrarianFetch::multiBank (link.getManager(), link, link.getMultis(), clock);
         }
 
-        SystemTransferClock clock;
-        juce::File file;
-        std::unique_ptr<Link> link;
-        // After the link, before the fetch: the fetch fills it, the link's manager feeds it.
-        std::unique_ptr<MultiStore> multis;
-        std::unique_ptr<LibrarianFetch> fetch;
+        transferreport::FetchProgressText describe (const TransferSession::Progress& p) const override
+        {
+            return transferreport::multiBankProgress (p);
+        }
+
+        FetchedItems items() const override { return { "the 128 multis", "multi", "multis" }; }
+        void save (Link& link, const juce::File& file) override { link.getMultis().saveMultiFile (file); }
+
+        juce::String describeSaved (Link&, const juce::File& file, juce::DynamicObject&) override
+        {
+            return "The 128 multis are saved in " + file.getFullPathName() + ".";
+        }
     };
 } // namespace
 

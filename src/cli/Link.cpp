@@ -79,6 +79,7 @@ Link::Opening Link::open (const Arguments& arguments, bool needsInput)
     }
     link->manager = std::make_unique<MidiManager> (makeApplicationPorts (*link->simulator));
     link->manager->DeviceId = device;
+    link->multis = std::make_unique<MultiStore> (*link, *link->manager, link->notifier);
     link->sounds = std::make_unique<SoundStore> (*link, *link->manager, link->notifier);
 
     const auto problem = link->choosePorts (arguments, needsInput);
@@ -118,8 +119,9 @@ juce::String Link::choosePorts (const Arguments& arguments, bool needsInput)
 
 Link::~Link()
 {
-    // The store leaves the manager; the manager stops the deliveries of the simulator's replies.
+    // The stores leave the manager; the manager stops the deliveries of the simulator's replies.
     sounds.reset();
+    multis.reset();
     manager.reset();
     if (simulatorState != juce::File() && ! saveSimulatorState (*simulator, simulatorState))
         std::fprintf (stderr, "%s: the simulator's state could not be saved in %s\n", programName, simulatorState.getFullPathName().toRawUTF8());

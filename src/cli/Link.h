@@ -7,6 +7,7 @@
 #include "midi/MidiManager.h"
 #include "midi/SimulatedLumo.h"
 #include "store/SoundStore.h"
+#include "store/multi/MultiStore.h"
 
 #include <memory>
 
@@ -21,8 +22,8 @@ constexpr int numDeviceNumbers = 32;
     (--device). It is the stores' device context: part 1, and the synthesizer's parameter
     changes are not followed (nothing here edits the patch being played).
 
-    Like the window, it always has its sound store: the MIDI manager hands no frame on while
-    none is registered. */
+    Like the window's main component it holds the sound store and the multi store, registered
+    with the MIDI manager (which hands no frame on while no sound store is registered). */
 class Link final : public DeviceContext
 {
 public:
@@ -43,6 +44,7 @@ public:
     MidiManager& getManager() noexcept { return *manager; }
     CommandLineNotifier& getNotifier() noexcept { return notifier; }
     SoundStore& getSounds() noexcept { return *sounds; }
+    MultiStore& getMultis() noexcept { return *multis; }
     const juce::String& getInputName() const noexcept { return inputName; }
     const juce::String& getOutputName() const noexcept { return outputName; }
 
@@ -60,6 +62,7 @@ private:
     // After the simulator: the manager's ports deliver its replies, so they go first.
     std::unique_ptr<MidiManager> manager;
     CommandLineNotifier notifier;
+    std::unique_ptr<MultiStore> multis;
     std::unique_ptr<SoundStore> sounds;
     juce::String inputName, outputName;
 };

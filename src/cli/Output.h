@@ -10,7 +10,8 @@ namespace lumo::cli
 {
 /** Where a command's result goes: what it did to standard output, what went wrong to standard
     error. With --json the result is one JSON object on standard output, failed or not: the
-    command's fields, "status" (the exit status) and "ok", and for a failure the "message". */
+    command's fields, "status" (the exit status) and "ok", and for a failure the "message". A
+    wrong command line gets no object: its problem goes to standard error only. */
 class Output
 {
 public:

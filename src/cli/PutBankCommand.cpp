@@ -3,6 +3,7 @@
 
 #include "cli/BankLetter.h"
 #include "cli/CommandRun.h"
+#include "cli/Interruption.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"
 
@@ -57,6 +58,10 @@ namespace
             for (int slot = 0; slot < SoundStore::numSlots; ++slot)
                 if (! sounds.getSlot (editorBank, slot).samePatchAs (checked.patches[(size_t) slot]))
                     return fail (ExitStatus::failed, path + " changed while it was read. Nothing was sent.");
+
+            // The last moment to stop: once begun, the send runs to its end.
+            if (Interruption::caughtSignal() != 0)
+                return cancel();
 
             const auto target = "Lumo's Bank " + transferreport::bankLetter (bank);
             progress().say ("Sending the 128 patches of " + file.getFileName() + " to " + target + " (on \"" + link->getOutputName() + "\")");
