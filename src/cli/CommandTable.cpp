@@ -1,17 +1,11 @@
-// The commands of the command line. A command is one entry here and one file of its own that
-// makes its entry (name, help, operands, options) and its run; the parser, the help and the
-// bash completion all read this table.
+// The commands of the command line. A command is one file of its own that makes its entry
+// (name, help, operands, options, and how it runs), declared in Commands.h and listed here; the
+// parser, the help and the bash completion all read this table.
 
-#include "cli/Command.h"
+#include "cli/Commands.h"
 
 namespace lumo::cli
 {
-Command portsCommand();
-Command infoCommand();
-Command getBankCommand();
-Command putBankCommand();
-Command getMultisCommand();
-
 const std::vector<Command>& commandTable()
 {
     static const std::vector<Command> table {

@@ -4,6 +4,8 @@
 #include "cli/Link.h"
 #include "transfer/BackupFolder.h"
 
+#include <optional>
+
 namespace lumo::cli
 {
 namespace
@@ -62,23 +64,24 @@ juce::StringArray completeWords (const juce::StringArray& words)
     // Walk the words before the one being typed as the parser would.
     const Command* command = nullptr;
     int operandsSeen = 0;
-    const Option* awaitingValue = nullptr;
+    std::optional<Option> awaitingValue;
     bool optionsEnded = false;
     for (int i = 0; i < words.size() - 1; ++i)
     {
         const auto& word = words[i];
-        if (awaitingValue != nullptr)
+        if (awaitingValue.has_value())
         {
-            awaitingValue = nullptr;
+            awaitingValue.reset();
             continue;
         }
         if (! optionsEnded && word == "--")
             optionsEnded = true;
         else if (! optionsEnded && word.startsWith ("-") && word != "-")
         {
-            const auto* o = findOption (optionsBefore (command), word.upToFirstOccurrenceOf ("=", false, false));
+            const auto options = optionsBefore (command);
+            const auto* o = findOption (options, word.upToFirstOccurrenceOf ("=", false, false));
             if (o != nullptr && o->takesValue() && ! word.containsChar ('='))
-                awaitingValue = o;
+                awaitingValue = *o;
         }
         else if (command == nullptr)
         {
@@ -92,7 +95,7 @@ juce::StringArray completeWords (const juce::StringArray& words)
         }
     }
 
-    if (awaitingValue != nullptr)
+    if (awaitingValue.has_value())
         return fitting (valuesOf (awaitingValue->value), typed);
 
     if (! optionsEnded && typed.startsWith ("-"))

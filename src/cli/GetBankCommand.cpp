@@ -2,6 +2,7 @@
 // Get Bank (the sound store asks and stores, the session counts and asks again) and its Save.
 
 #include "cli/BankLetter.h"
+#include "cli/Commands.h"
 #include "cli/FetchRun.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"

@@ -1,6 +1,7 @@
 // lumo-manager get-multis: the synthesizer's 128 multis into a multi bank file, through the
 // window's Get Multi Bank and the multi page's Save.
 
+#include "cli/Commands.h"
 #include "cli/FetchRun.h"
 
 namespace lumo::cli

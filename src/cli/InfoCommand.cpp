@@ -1,6 +1,7 @@
 // lumo-manager info: the synthesizer's system information, as the firmware page shows it.
 
 #include "cli/CommandRun.h"
+#include "cli/Commands.h"
 #include "firmware/SystemInformation.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MessageReceivers.h"

@@ -14,7 +14,7 @@ namespace
     constexpr int handledSignals[] = { SIGINT, SIGTERM };
     struct sigaction previous[std::size (handledSignals)];
 
-    extern "C" void noteSignal (int signalNumber)
+    void noteSignal (int signalNumber)
     {
         int none = 0;
         if (caught.compare_exchange_strong (none, signalNumber))

@@ -2,6 +2,7 @@
 
 #include "app/CorvaneEditorApplication.h"
 #include "cli/CommandRun.h"
+#include "cli/Commands.h"
 #include "cli/PortChoice.h"
 
 namespace lumo::cli

@@ -3,6 +3,7 @@
 
 #include "cli/BankLetter.h"
 #include "cli/CommandRun.h"
+#include "cli/Commands.h"
 #include "cli/Interruption.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"
