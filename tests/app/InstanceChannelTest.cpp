@@ -41,13 +41,29 @@ struct Instance
     InstanceChannel channel;
 };
 
+/** Starts another instance in the folder: it finds `running` and asks it to the front. */
+void expectAnotherStartAsks (Instance& running, const juce::File& folder)
+{
+    const auto before = running.askedToFront;
+    Instance another (folder);
+    EXPECT_EQ (another.channel.start(), InstanceChannel::Start::askedRunningInstance);
+    EXPECT_TRUE (pumpUntil ([&] { return running.askedToFront == before + 1; }));
+    EXPECT_EQ (another.askedToFront, 0);
+}
+
+sockaddr_un socketAddress (const juce::File& socketFile)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, socketFile.getFullPathName().toRawUTF8(), sizeof (address.sun_path) - 1);
+    return address;
+}
+
 /** Connects to the socket as some other process of the user's might, without a word. */
 int connectSilently (const juce::File& socketFile)
 {
     const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::strncpy (address.sun_path, socketFile.getFullPathName().toRawUTF8(), sizeof (address.sun_path) - 1);
+    const auto address = socketAddress (socketFile);
     EXPECT_EQ (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
     return fd;
 }
@@ -59,13 +75,9 @@ TEST (InstanceChannel, ASecondStartAsksTheFirstToComeToTheFront)
     Instance first (runtime.channelFolder);
     ASSERT_EQ (first.channel.start(), InstanceChannel::Start::firstInstance);
 
-    for (int start = 1; start <= 2; ++start)
-    {
-        Instance another (runtime.channelFolder);
-        EXPECT_EQ (another.channel.start(), InstanceChannel::Start::askedRunningInstance);
-        EXPECT_TRUE (pumpUntil ([&] { return first.askedToFront == start; }));
-        EXPECT_EQ (another.askedToFront, 0);
-    }
+    // Every later start, not only the second.
+    expectAnotherStartAsks (first, runtime.channelFolder);
+    expectAnotherStartAsks (first, runtime.channelFolder);
 
     // The folder and what is in it are the user's alone.
     for (const auto& file : { runtime.channelFolder, first.channel.getSocketFile() })
@@ -85,9 +97,7 @@ TEST (InstanceChannel, OnceTheRunningInstanceEndsTheNextStartIsTheRunningOne)
     }
     Instance next (runtime.channelFolder);
     ASSERT_EQ (next.channel.start(), InstanceChannel::Start::firstInstance);
-    Instance another (runtime.channelFolder);
-    EXPECT_EQ (another.channel.start(), InstanceChannel::Start::askedRunningInstance);
-    EXPECT_TRUE (pumpUntil ([&] { return next.askedToFront == 1; }));
+    expectAnotherStartAsks (next, runtime.channelFolder);
 }
 
 // A run that crashed left its lock file and a socket that no one listens on.
@@ -99,19 +109,14 @@ TEST (InstanceChannel, ACrashedRunsLeftoversStopNoOne)
     ASSERT_TRUE (runtime.channelFolder.getChildFile ("instance.lock").replaceWithText ("12345"));
     {
         const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strncpy (address.sun_path, runtime.channelFolder.getChildFile ("instance.socket").getFullPathName().toRawUTF8(),
-                      sizeof (address.sun_path) - 1);
+        const auto address = socketAddress (runtime.channelFolder.getChildFile ("instance.socket"));
         ASSERT_EQ (::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
         ::close (fd);
     }
 
     Instance first (runtime.channelFolder);
     ASSERT_EQ (first.channel.start(), InstanceChannel::Start::firstInstance);
-    Instance another (runtime.channelFolder);
-    EXPECT_EQ (another.channel.start(), InstanceChannel::Start::askedRunningInstance);
-    EXPECT_TRUE (pumpUntil ([&] { return first.askedToFront == 1; }));
+    expectAnotherStartAsks (first, runtime.channelFolder);
 }
 
 // Whatever connects may say nothing or anything: only a front request counts, and a silent
@@ -131,9 +136,7 @@ TEST (InstanceChannel, OnlyAFrontRequestCountsAndSilenceBlocksNoOne)
     ::send (talkative, noise.getData(), noise.getSize(), MSG_NOSIGNAL);
     ::close (talkative);
 
-    Instance another (runtime.channelFolder);
-    EXPECT_EQ (another.channel.start(), InstanceChannel::Start::askedRunningInstance);
-    EXPECT_TRUE (pumpUntil ([&] { return first.askedToFront == 1; }));
+    expectAnotherStartAsks (first, runtime.channelFolder);
     pumpFor (50);
     EXPECT_EQ (first.askedToFront, 1);
     ::close (silent);
