@@ -1,5 +1,7 @@
 #include "support/DesktopMouse.h"
 
+#include "support/MessagePump.h"
+
 #include <cmath>
 
 namespace lumo::test
@@ -23,6 +25,9 @@ DesktopMouse::~DesktopMouse()
 {
     if (pressed)
         release();
+    // A dropped drag's image fades out in a window of its own; one still fading when JUCE
+    // shuts down outlives the display connection it paints through.
+    pumpUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
     window.removeFromDesktop();
 }
 
