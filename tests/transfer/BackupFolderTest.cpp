@@ -55,13 +55,6 @@ bool isKind (const juce::File& file, mode_t kind)
     struct stat info {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
-
-Bytes contentOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
-}
 } // namespace
 
 TEST (BackupFolder, OnlyCompleteIntactBankFilesAreOffered)

@@ -46,11 +46,16 @@ struct BackupRig : TransferRig
         ASSERT_TRUE (result.has_value());
     }
 
-    Bytes fileBytes (const juce::String& name) const
+    Bytes fileBytes (const juce::String& name) const { return contentOf (folder.folder.getChildFile (name)); }
+
+    /** A complete backup into the folder; the next run meets Lumo with these faults. */
+    void backUpOnceThen (const SimulatedLumo::Faults& faults)
     {
-        juce::MemoryBlock data;
-        folder.folder.getChildFile (name).loadFileAsData (data);
-        return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
+        auto first = makeRun();
+        runToEnd (*first);
+        ASSERT_TRUE (result.has_value() && result->isComplete());
+        setFaults (faults);
+        result.reset();
     }
 
     MultiStore multis { rig.context, rig.manager, notifier };
@@ -58,13 +63,6 @@ struct BackupRig : TransferRig
     std::optional<BackupResult> result;
     std::vector<TransferRunProgress> progress;
 };
-
-Bytes readBack (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
-}
 } // namespace
 
 TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForByte)
@@ -105,7 +103,7 @@ TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForB
         for (int program : { 0, 64, 127 })
             EXPECT_EQ (parametersOf (b.store.getSlot (1, program)), b.simulator().getPatch (bank, program)) << name << " " << program;
         b.store.saveBankFile (1, copy);
-        EXPECT_EQ (readBack (copy), b.fileBytes (name)) << name;
+        EXPECT_EQ (contentOf (copy), b.fileBytes (name)) << name;
     }
     EXPECT_EQ (b.fileBytes ("Lumo Bank C.syx")[6], sysex::bankFileBank);
 
@@ -115,7 +113,7 @@ TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForB
     for (int n : { 0, 63, 127 })
         EXPECT_EQ (Bytes (b.multis.getMulti (n).bytes.begin(), b.multis.getMulti (n).bytes.end()), b.simulator().getMulti (n)) << n;
     b.multis.saveMultiFile (copy);
-    EXPECT_EQ (readBack (copy), b.fileBytes ("Lumo Multis.syx"));
+    EXPECT_EQ (contentOf (copy), b.fileBytes ("Lumo Multis.syx"));
     b.rig.settle();
 
     const auto names = b.folder.folder.getChildFile ("Lumo Multi Names.txt").loadFileAsString();
@@ -272,7 +270,7 @@ TEST (BackupRun, LinksUnderItsNamesAreReplacedNeverFollowedAndTheSummarySaysSo)
     const auto& result = *b.result;
     const auto summary = transferreport::backup (result);
 
-    EXPECT_EQ (readBack (outside), mine) << "the file the link named was overwritten";
+    EXPECT_EQ (contentOf (outside), mine) << "the file the link named was overwritten";
     EXPECT_FALSE (b.folder.folder.getChildFile ("older").exists());
     for (int bank : { 2, 3, 4 })
     {
@@ -295,21 +293,13 @@ TEST (BackupRun, LinksUnderItsNamesAreReplacedNeverFollowedAndTheSummarySaysSo)
 TEST (BackupRun, ASecondBackupMissingABankMovesTheEarlierFileAsideAndSaysSo)
 {
     BackupRig b;
-    auto first = b.makeRun();
-    b.runToEnd (*first);
-    ASSERT_TRUE (b.result->isComplete());
-    const auto earlierD = b.fileBytes ("Lumo Bank D.syx");
-    first.reset();
-
-    // Lumo changes; then one patch of bank D never arrives, even when asked again.
-    b.simulator().setPatch (3, 7, SimulatedLumo::initialPatch (9, 9));
-    b.simulator().setPatch (0, 1, SimulatedLumo::initialPatch (8, 8));
+    // Then Lumo changes, and one patch of bank D never arrives, even when asked again.
     SimulatedLumo::Faults faults;
     faults.loseReplyOnce = { 3 * 128 + 20, 3 * 128 + 20, 3 * 128 + 20 };
-    b.setFaults (faults);
-    b.result.reset();
-    b.clock.advancePastAnyWait(); // the first run's late answers are long over
-    b.rig.settle();
+    b.backUpOnceThen (faults);
+    const auto earlierD = b.fileBytes ("Lumo Bank D.syx");
+    b.simulator().setPatch (3, 7, SimulatedLumo::initialPatch (9, 9));
+    b.simulator().setPatch (0, 1, SimulatedLumo::initialPatch (8, 8));
 
     auto second = b.makeRun();
     b.runToEnd (*second);
@@ -320,7 +310,7 @@ TEST (BackupRun, ASecondBackupMissingABankMovesTheEarlierFileAsideAndSaysSo)
     // Restore finds no bank D in the folder: the old one is not offered as part of the new backup.
     EXPECT_EQ (backupfolder::readBankFile (b.folder.folder, 3).status, backupfolder::BankFile::Status::missing);
     const auto aside = b.folder.folder.getChildFile ("Earlier backup");
-    EXPECT_EQ (readBack (aside.getChildFile ("Lumo Bank D.syx")), earlierD);
+    EXPECT_EQ (contentOf (aside.getChildFile ("Lumo Bank D.syx")), earlierD);
     EXPECT_EQ (aside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     const auto bankA = b.fileBytes ("Lumo Bank A.syx");
     EXPECT_EQ (Bytes (bankA.begin() + 234 + 8, bankA.begin() + 234 + 8 + 224), SimulatedLumo::initialPatch (8, 8)); // the new backup's
@@ -334,22 +324,15 @@ TEST (BackupRun, ASecondBackupMissingABankMovesTheEarlierFileAsideAndSaysSo)
 TEST (BackupRun, ABackupThatStopsMovesEveryEarlierFileItDidNotReplaceAside)
 {
     BackupRig b;
-    auto first = b.makeRun();
-    b.runToEnd (*first);
-    ASSERT_TRUE (b.result->isComplete());
-    first.reset();
+    SimulatedLumo::Faults faults;
+    faults.silentBank = 3;
+    b.backUpOnceThen (faults);
     // An odd file already has the name the earlier files would go to; a link to an earlier
     // bank file is moved with them.
     b.folder.folder.getChildFile ("Earlier backup").replaceWithText ("someone else's notes");
     b.folder.folder.getChildFile ("Lumo Bank Z.syx").moveFileTo (b.folder.folder.getChildFile ("z.syx"));
     ASSERT_EQ (::symlink ("z.syx", b.folder.folder.getChildFile ("Lumo Bank Z.syx").getFullPathName().toRawUTF8()), 0);
 
-    SimulatedLumo::Faults faults;
-    faults.silentBank = 3;
-    b.setFaults (faults);
-    b.result.reset();
-    b.clock.advancePastAnyWait();
-    b.rig.settle();
 
     auto second = b.makeRun();
     b.runToEnd (*second);
