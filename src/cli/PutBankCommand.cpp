@@ -8,20 +8,12 @@
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"
 
-#include <sys/stat.h>
-
 namespace lumo::cli
 {
 namespace
 {
     constexpr int editorBank = 0;
     constexpr const char* bankOption = "--bank";
-
-    bool isRegularFile (const juce::File& file)
-    {
-        struct stat info {};
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-    }
 
     class PutBankRun final : public CommandRun
     {
@@ -42,11 +34,9 @@ namespace
             const auto path = file.getFullPathName();
             // Only a whole bank is written: a shorter file would leave the rest of the bank to
             // init patches, and a damaged patch would go out as one.
-            if (! file.existsAsFile())
-                return fail (ExitStatus::failed, "there is no file " + path);
-            if (! isRegularFile (file)) // a device or a pipe could be read without end
-                return fail (ExitStatus::failed, path + " is not a regular file");
             const auto checked = backupfolder::readBankFile (file);
+            if (checked.status == backupfolder::BankFile::Status::missing)
+                return fail (ExitStatus::failed, "there is no file " + path);
             if (checked.status != backupfolder::BankFile::Status::complete)
                 return fail (ExitStatus::failed, path + " " + checked.problem + "; only a bank file with 128 intact patches is written to Lumo. Nothing was sent.");
 

@@ -170,8 +170,8 @@ TEST_F (CommandLineTest, PutBankSendsNothingBeyondAWholeIntactBankIntoRam)
         { { "put-bank", "single.syx", "--bank", "A" }, 1, "holds 1 of 128 patches" },
         { { "put-bank", "damaged.syx", "--bank", "A" }, 1, "1 patch is damaged" },
         { { "put-bank", "missing.syx", "--bank", "A" }, 1, "no file" },
-        { { "put-bank", "a folder.syx", "--bank", "A" }, 1, "no file" },
-        { { "put-bank", "/dev/zero", "--bank", "A" }, 1, "not a regular file" },
+        { { "put-bank", "a folder.syx", "--bank", "A" }, 1, "is a folder, not a file" },
+        { { "put-bank", "/dev/zero", "--bank", "A" }, 1, "not a file" },
     };
 
     const auto state = folder.getChildFile ("simulator.bin");
