@@ -36,6 +36,7 @@ MidiManager::~MidiManager()
     ports->detachAll (*this);
     {
         const juce::ScopedLock sl (outputLock);
+        outputOpen = false;
         output.reset();
     }
     masterReference.clear();
@@ -62,18 +63,20 @@ void MidiManager::selectInput (int& storedIndex, std::optional<juce::String>& st
     storedIndex = index;
 }
 
-void MidiManager::openOutput (int position)
+juce::Result MidiManager::openOutput (int position)
 {
     const juce::ScopedLock sl (outputLock);
+    outputOpen = false;
     output.reset();
-    if (position >= 0)
-        output = ports->openOutput (position);
-}
+    if (position < 0)
+        return juce::Result::ok();
 
-bool MidiManager::hasOutput() const
-{
-    const juce::ScopedLock sl (outputLock);
-    return output != nullptr;
+    auto opening = ports->openOutputOrSayWhy (position);
+    output = std::move (opening.port);
+    outputOpen = output != nullptr;
+    if (output != nullptr)
+        return juce::Result::ok();
+    return juce::Result::fail (opening.problem.isNotEmpty() ? opening.problem : juce::String ("it could not be opened"));
 }
 
 MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
@@ -89,12 +92,32 @@ MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
 
 MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& message)
 {
-    // Tested under the lock that beginTransfer takes too: a send that has passed this test
-    // has gone out before the line is claimed.
+    // A transfer holds the lock while the wire takes its message: a send it would drop anyway
+    // must not wait for that.
+    if (transferRunning.load())
+        return SendResult::skipped;
+
+    // Tested again under the lock that beginTransfer takes too: a send that has passed this
+    // test has gone out before the line is claimed.
     const juce::ScopedLock sl (outputLock);
     if (transferRunning.load())
         return SendResult::skipped;
     return sendNow (message);
+}
+
+std::optional<int> MidiManager::messagesWaitingAfterFailure (std::size_t messageSize) const
+{
+    // A transfer's write may hold the lock for as long as the wire takes: no one who could ask
+    // this may wait for that, and during a transfer no other send has failed anyway.
+    if (transferRunning.load() || messageSize == 0)
+        return std::nullopt;
+    const juce::ScopedLock sl (outputLock);
+    if (output == nullptr)
+        return std::nullopt;
+    const auto bytes = output->bytesWaitingAfterFailure();
+    if (! bytes.has_value())
+        return std::nullopt;
+    return (int) ((*bytes + messageSize - 1) / messageSize);
 }
 
 MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)

@@ -793,25 +793,30 @@ TEST (FirmwareTransfer, PageDestroyedDuringATransfer)
 //==============================================================================
 namespace
 {
-struct DinInterface
+template <typename Clock>
+struct DinInterfaceOn
 {
-    SimulatedClock clock;
+    Clock clock;
     SimulatedDinDevice device { clock };
     DinCablePorts* ports = nullptr;
 };
 
-/** The page with the synthesizer behind a simulated DIN interface's raw MIDI device. */
-struct PageOnDinFixture : DinInterface, PageFixture
+/** The page with the synthesizer behind a simulated DIN interface's raw MIDI device, whose
+    wire runs on simulated time, or on real time where the test needs writes that take it. */
+template <typename Clock>
+struct PageOnDin : DinInterfaceOn<Clock>, PageFixture
 {
-    PageOnDinFixture()
+    PageOnDin()
         : PageFixture ([this] (SimulatedLumo& synth) {
-              auto din = std::make_unique<DinCablePorts> (synth, device);
-              ports = din.get();
+              auto din = std::make_unique<DinCablePorts> (synth, this->device);
+              this->ports = din.get();
               return din;
           })
     {
     }
 };
+
+using PageOnDinFixture = PageOnDin<SimulatedClock>;
 
 /** FirmwareStart, blocks of 8 KB messages (an 8190-byte body between F0 and F7), FirmwareEnd. */
 Bytes updateOf8KBlocks (int blocks)
@@ -882,6 +887,45 @@ TEST (FirmwareOverDin, AnOutputThatFailsMidTransferEndsWithAnError)
         expectBackAtTheStart (*f.page);
         f.expectNoMalformedFrames();
     }
+}
+
+TEST (FirmwareOverDin, TheWindowNeverWaitsForTheWireWhileABlockIsWritten)
+{
+    // A keyboard on the thru input sends active sensing while an 8 KB block crawls onto a DIN
+    // wire in real time, the firmware thread inside its write all the while. The message thread
+    // handles every such message as it comes; none may make it wait for that write.
+    PageOnDin<RealClock> f;
+    f.rig.manager.selectThruInput (1);
+    f.walkToStartUpdate (f.temp.write ("update.syx", updateOf8KBlocks (1)));
+
+    struct ThruKeyboard final : private juce::Timer
+    {
+        explicit ThruKeyboard (PageFixture& p) : fixture (p) { startTimer (5); }
+        ~ThruKeyboard() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            if (fixture.page->getRunningUpdate() == nullptr)
+                return;
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            fixture.rig.manager.dispatchIncoming (VirtualMidiPorts::portName, juce::MidiMessage (0xFE));
+            longestMs = juce::jmax (longestMs, juce::Time::getMillisecondCounterHiRes() - start);
+            ++handledDuringTheUpdate;
+        }
+
+        PageFixture& fixture;
+        double longestMs = 0.0;
+        int handledDuringTheUpdate = 0;
+    };
+
+    ThruKeyboard keyboard (f);
+    expectResult (f.runUpdate(), UserNotifier::Kind::information, completedText);
+
+    EXPECT_GT (f.device.wouldBlockCount(), 0); // the block did wait for the wire
+    EXPECT_GT (keyboard.handledDuringTheUpdate, 0);
+    EXPECT_LT (keyboard.longestMs, 50.0);
+    EXPECT_EQ (f.ports->strayBytes(), 0); // active sensing never landed inside the update
+    f.expectNoMalformedFrames();
 }
 
 namespace
