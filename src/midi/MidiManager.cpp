@@ -1,5 +1,7 @@
 #include "midi/MidiManager.h"
 
+#include "midi/SysexFrame.h"
+
 namespace lumo
 {
 class MidiManager::IncomingMessageCallback final : public juce::CallbackMessage
@@ -128,18 +130,55 @@ MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)
     return sendMessage (message);
 }
 
-void MidiManager::beginTransfer()
+void MidiManager::beginTransfer (FirmwareAckSink* acknowledgements)
 {
+    {
+        const juce::ScopedLock sl (ackSinkLock);
+        ackSink = acknowledgements;
+        ackSourceName = mainInputName;
+        ackDeviceId = DeviceId;
+        ackSinkSet = acknowledgements != nullptr;
+    }
     const juce::ScopedLock sl (outputLock);
     transferRunning = true;
 }
 
-void MidiManager::endTransfer() { transferRunning = false; }
+void MidiManager::endTransfer()
+{
+    {
+        // Once this returns, no input thread is inside the sink any more.
+        const juce::ScopedLock sl (ackSinkLock);
+        ackSinkSet = false;
+        ackSink = nullptr;
+    }
+    transferRunning = false;
+}
 MidiManager::SendResult MidiManager::sendTransferMessage (const juce::MidiMessage& message) { return sendNow (message); }
 
 void MidiManager::handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message)
 {
-    // Port thread: copy and post, nothing else, so the driver never waits for the UI.
+    // Port thread: copy and post, nothing else, so the driver never waits for the UI. A
+    // transfer's acknowledgement is posted to the transfer itself: through the message thread
+    // it would cost every firmware message one more thread wake-up, and wait for whatever the
+    // window is drawing.
+    if (ackSinkSet.load() && takeFirmwareAck (sourceName, message))
+        return;
     (new IncomingMessageCallback (selfReference, message, sourceName))->post();
+}
+
+bool MidiManager::takeFirmwareAck (const juce::String& sourceName, const juce::MidiMessage& message)
+{
+    const auto* frame = message.getRawData();
+    const auto size = (std::size_t) message.getRawDataSize();
+    using namespace sysex;
+    // The checks the dispatcher makes of a FirmwareAck, and no read past its minimum size.
+    if (! hasLumoHeader (frame, size) || size < minimumIncomingSize (command::firmwareAck) || frame[4] != command::firmwareAck || frame[5] != 0x00)
+        return false;
+
+    const juce::ScopedLock sl (ackSinkLock);
+    if (ackSink == nullptr || ackSourceName != sourceName || frame[3] != ackDeviceId)
+        return false;
+    ackSink->signal (frame[8]);
+    return true;
 }
 } // namespace lumo

@@ -71,8 +71,10 @@ public:
 
     /** A firmware transfer holds the line: only sendTransferMessage goes out until released, so
         that no stray byte lands between firmware messages. The line is claimed on the message
-        thread before the transfer's thread starts; a send in progress finishes first. */
-    void beginTransfer();
+        thread before the transfer's thread starts; a send in progress finishes first. Until it
+        is released, the FirmwareAcks of the main input go to `acknowledgements` (if given) on
+        the input's own thread instead of through the dispatcher. */
+    void beginTransfer (FirmwareAckSink* acknowledgements = nullptr);
     void endTransfer();
     bool isTransferRunning() const noexcept { return transferRunning.load(); }
     SendResult sendTransferMessage (const juce::MidiMessage& message);
@@ -104,6 +106,8 @@ public:
 
 private:
     void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) override;
+    /** On the input's thread: hands a FirmwareAck to the transfer's sink; false for anything else. */
+    bool takeFirmwareAck (const juce::String& sourceName, const juce::MidiMessage& message);
     void selectInput (int& storedIndex, std::optional<juce::String>& storedName, int index);
     void dispatchSysex (const Byte* frame, std::size_t size);
     SendResult sendNow (const juce::MidiMessage& message);
@@ -120,6 +124,15 @@ private:
     /** Follows `output` (changed under the lock), for readers that must not take it. */
     std::atomic<bool> outputOpen { false };
     std::atomic<bool> transferRunning { false };
+
+    /** The transfer's acknowledgement sink, with the main input and device number as they were
+        when the line was claimed (the input's thread must not read the message thread's). Held
+        only to copy or signal, never while writing. */
+    juce::CriticalSection ackSinkLock;
+    FirmwareAckSink* ackSink = nullptr;
+    std::atomic<bool> ackSinkSet { false };
+    std::optional<juce::String> ackSourceName;
+    int ackDeviceId = 0;
 
     juce::WeakReference<MidiManager> selfReference;
 
