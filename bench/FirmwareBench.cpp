@@ -1,7 +1,6 @@
 // Firmware transfer throughput against the simulated synthesizer, through the real page and
 // worker: the worker sends each message from its thread, the simulator acknowledges from its
-// own, the acknowledgement travels through the message thread (dispatcher, page) and wakes the
-// worker for the next message.
+// own, and the acknowledgement wakes the worker for the next message.
 //
 // - BM_FirmwareOverheadPerMessage: a 1 MiB update in 1 KiB messages, acknowledged at once;
 //   "us_per_message" is the whole round trip per message.
@@ -9,9 +8,9 @@
 //   takes 10 bits at 31,250 baud, for the update and for the acknowledgements); "wire_ratio" is
 //   the transfer time divided by the time the update's own bytes need on the wire.
 //
-// The main thread runs the message loop, as in the program (the progress window and the
-// acknowledgements need it); the benchmarks run on a thread of their own and time from the
-// start of the transfer until the simulator has taken in FirmwareEnd. Run under a display
+// The main thread runs the message loop, as in the program (the progress window needs it); the
+// benchmarks run on a thread of their own and time from the start of the transfer until the
+// simulator has taken in FirmwareEnd, which they are told of rather than poll for. Run under a display
 // (e.g. xvfb-run -a), since the progress window opens.
 
 #include "BenchMain.h"
@@ -53,11 +52,39 @@ bool waitFor (const std::function<bool()>& condition, double timeoutMs)
     {
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return false;
-        // Short naps: looking costs the simulator's lock, which the worker's sends also take.
-        std::this_thread::sleep_for (std::chrono::microseconds (100));
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
 }
+
+/** Stands between the ports and the simulator and notes the moment FirmwareEnd reaches it, so
+    that no one keeps asking the simulator while the update runs: asking takes its lock, which
+    the worker's sends need too, and a poller's wake-ups compete with the transfer's own for the
+    processors. */
+struct EndWatch final : public VirtualMidiPeer
+{
+    explicit EndWatch (SimulatedLumo& s) : simulator (s)
+    {
+        simulator.setEmitter ([this] (const juce::MidiMessage& m) { emit (m); });
+    }
+
+    ~EndWatch() override { simulator.setEmitter (nullptr); }
+
+    void receive (const juce::MidiMessage& message) override
+    {
+        simulator.receive (message);
+        const auto* frame = message.getRawData();
+        if (message.getRawDataSize() > 4 && frame[0] == sysex::startByte && frame[4] == sysex::command::firmwareEnd)
+        {
+            endMs = juce::Time::getMillisecondCounterHiRes();
+            ended.signal();
+        }
+    }
+
+    SimulatedLumo& simulator;
+    juce::WaitableEvent ended { true }; // manual reset: reset before each update
+    std::atomic<double> endMs { 0.0 };
+};
 
 /** The firmware page on the simulator, with an update file of `blocks` 1 KiB messages. */
 struct FirmwareOnSimulator
@@ -91,17 +118,15 @@ struct FirmwareOnSimulator
     double runOnce()
     {
         const int before = notifier.results.load();
-        simulator.clearReceived();
+        endWatch.ended.reset();
         double start = 0.0;
         bench::onMessageThread ([&] {
             start = juce::Time::getMillisecondCounterHiRes();
             page->startUpdate();
         });
 
-        // The simulator's record of frames was cleared after the previous update, so this sees
-        // this update's FirmwareEnd only.
-        const bool done = waitFor ([this] { return simulator.countReceived (sysex::command::firmwareEnd) > 0; }, 600000.0);
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        const bool done = endWatch.ended.wait (600000);
+        const auto elapsed = endWatch.endMs.load() - start;
 
         // The result box comes with the progress window's next timer tick; wait for it so that
         // the next update starts from a finished one.
@@ -110,7 +135,8 @@ struct FirmwareOnSimulator
     }
 
     SimulatedLumo simulator;
-    MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
+    EndWatch endWatch { simulator };
+    MidiManager manager { std::make_unique<VirtualMidiPorts> (endWatch) };
     test::FakeDeviceContext context;
     test::IgnoringPatchReceiver patches { context };
     CountingNotifier notifier;
