@@ -3,7 +3,9 @@
 // own, and the acknowledgement wakes the worker for the next message.
 //
 // - BM_FirmwareOverheadPerMessage: a 1 MiB update in 1 KiB messages, acknowledged at once;
-//   "us_per_message" is the whole round trip per message.
+//   "us_per_message" is the whole round trip per message, on average; "median_us" and "p99_us"
+//   are taken from the intervals between the messages' arrivals at the simulator (a few stalls
+//   of a loaded machine weigh on the average alone).
 // - BM_FirmwareOverDinWire: a 32 KiB update with the simulator modelling DIN MIDI (every byte
 //   takes 10 bits at 31,250 baud, for the update and for the acknowledgements); "wire_ratio" is
 //   the transfer time divided by the time the update's own bytes need on the wire.
@@ -21,8 +23,10 @@
 #include "midi/VirtualMidiPorts.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace lumo;
 
@@ -73,15 +77,26 @@ struct EndWatch final : public VirtualMidiPeer
     void receive (const juce::MidiMessage& message) override
     {
         simulator.receive (message);
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        // Only the transfer's thread sends while an update runs; read after `ended`.
+        arrivalsMs.push_back (now);
         const auto* frame = message.getRawData();
         if (message.getRawDataSize() > 4 && frame[0] == sysex::startByte && frame[4] == sysex::command::firmwareEnd)
         {
-            endMs = juce::Time::getMillisecondCounterHiRes();
+            endMs = now;
             ended.signal();
         }
     }
 
+    /** Before an update: forgets the arrivals of the last one. */
+    void restart()
+    {
+        arrivalsMs.clear();
+        ended.reset();
+    }
+
     SimulatedLumo& simulator;
+    std::vector<double> arrivalsMs;
     juce::WaitableEvent ended { true }; // manual reset: reset before each update
     std::atomic<double> endMs { 0.0 };
 };
@@ -118,7 +133,7 @@ struct FirmwareOnSimulator
     double runOnce()
     {
         const int before = notifier.results.load();
-        endWatch.ended.reset();
+        endWatch.restart();
         double start = 0.0;
         bench::onMessageThread ([&] {
             start = juce::Time::getMillisecondCounterHiRes();
@@ -127,6 +142,8 @@ struct FirmwareOnSimulator
 
         const bool done = endWatch.ended.wait (600000);
         const auto elapsed = endWatch.endMs.load() - start;
+        for (std::size_t i = 1; i < endWatch.arrivalsMs.size(); ++i)
+            intervalsUs.push_back (1000.0 * (endWatch.arrivalsMs[i] - endWatch.arrivalsMs[i - 1]));
 
         // The result box comes with the progress window's next timer tick; wait for it so that
         // the next update starts from a finished one.
@@ -145,6 +162,8 @@ struct FirmwareOnSimulator
     std::size_t fileBytes = 0;
     bool accepted = false;
     std::unique_ptr<FirmwareUpdatePage> page;
+    /** From one message's arrival to the next's, over every update run. */
+    std::vector<double> intervalsUs;
 };
 
 /** Runs the update once per iteration and returns the total time in ms, or -1 after
@@ -181,6 +200,13 @@ void BM_FirmwareOverheadPerMessage (benchmark::State& state)
     if (totalMs < 0.0)
         return;
     state.counters["us_per_message"] = 1000.0 * totalMs / (messages * (double) state.iterations());
+    auto& intervals = s.intervalsUs;
+    if (! intervals.empty())
+    {
+        std::sort (intervals.begin(), intervals.end());
+        state.counters["median_us"] = intervals[intervals.size() / 2];
+        state.counters["p99_us"] = intervals[intervals.size() * 99 / 100];
+    }
     state.counters["MiB_per_s"] = ((double) s.fileBytes * (double) state.iterations() / (1024.0 * 1024.0)) / (totalMs / 1000.0);
 }
 
