@@ -197,6 +197,17 @@ void BackupRun::addNamesUnit()
     units.push_back ({ "Multi names", backupfolder::multiNamesFileName(), "names", names.get() });
 }
 
+void BackupRun::writePart (BackupResult::Part& part, const Bytes& content)
+{
+    const auto file = folder.getChildFile (part.fileName);
+    const auto link = backupfolder::linkTarget (file);
+    const auto written = backupfolder::writeAndVerify (file, content);
+    part.saved = written.wasOk();
+    part.writeError = written.getErrorMessage();
+    if (part.saved)
+        part.replacedLink = link;
+}
+
 void BackupRun::writeFiles()
 {
     const auto device = context.getDeviceNumber();
@@ -207,26 +218,18 @@ void BackupRun::writeFiles()
         if (! part.fetch.isComplete())
             continue;
 
-        Bytes content;
         if (auto* bank = dynamic_cast<PatchBankFetch*> (units[i].plan))
         {
-            content = patchfile::bankFile (device, bank->allPatches().data());
+            writePart (part, patchfile::bankFile (device, bank->allPatches().data()));
         }
         else if (units[i].plan == multis.get())
         {
             multibankfile::Bank bankOfMultis;
             for (int n = 0; n < MultiBankFetch::numMultis; ++n)
                 bankOfMultis[(std::size_t) n] = *multis->multi (n);
-            content = multibankfile::serialise (bankOfMultis, device);
+            writePart (part, multibankfile::serialise (bankOfMultis, device));
         }
-        else
-        {
-            continue; // the names are written with the multis, below
-        }
-
-        const auto written = backupfolder::writeAndVerify (folder.getChildFile (part.fileName), content);
-        part.saved = written.wasOk();
-        part.writeError = written.getErrorMessage();
+        // The names are written with the multis, below.
     }
 
     // The names go with the multis: saved whenever the multis are, any missing one marked.
@@ -236,19 +239,37 @@ void BackupRun::writeFiles()
     auto namesPart = std::find_if (result.parts.begin(), result.parts.end(), [] (const BackupResult::Part& p) {
         return p.fileName == backupfolder::multiNamesFileName();
     });
-    if (multisSaved && namesPart != result.parts.end() && names != nullptr)
+    if (namesPart == result.parts.end() || names == nullptr)
+        return;
+    if (! multisSaved)
     {
-        std::vector<std::optional<MultiName>> list;
-        for (int n = 0; n < MultiBankFetch::numMultis; ++n)
-        {
-            const auto& multi = *multis->multi (n);
-            list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
-        }
-        const auto text = backupfolder::multiNamesText (list).toStdString();
-        const auto written = backupfolder::writeAndVerify (folder.getChildFile (namesPart->fileName), Bytes (text.begin(), text.end()));
-        namesPart->saved = written.wasOk();
-        namesPart->writeError = written.getErrorMessage();
+        namesPart->notTried = "because the multis it names could not be saved";
+        return;
     }
+
+    std::vector<std::optional<MultiName>> list;
+    for (int n = 0; n < MultiBankFetch::numMultis; ++n)
+    {
+        const auto& multi = *multis->multi (n);
+        list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
+    }
+    const auto text = backupfolder::multiNamesText (list).toStdString();
+    writePart (*namesPart, Bytes (text.begin(), text.end()));
+}
+
+void BackupRun::moveEarlierFilesAside()
+{
+    // A folder holding only an earlier backup mixes nothing: it is left as it is until this
+    // backup has saved something.
+    const auto saved = result.savedFiles();
+    if (saved.isEmpty())
+        return;
+
+    juce::StringArray notReplaced;
+    for (const auto& name : backupfolder::allFileNames())
+        if (! saved.contains (name))
+            notReplaced.add (name);
+    result.earlierFiles = backupfolder::moveAside (folder, notReplaced);
 }
 
 void BackupRun::finishRun()
@@ -256,7 +277,10 @@ void BackupRun::finishRun()
     running = false;
 
     if (! result.cancelled)
+    {
         writeFiles();
+        moveEarlierFilesAside();
+    }
 
     // Answers to requests already sent may still come: keep them from the stores for as long
     // as they can take.

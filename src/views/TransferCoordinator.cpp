@@ -174,10 +174,7 @@ void TransferCoordinator::backUp()
     if (! folder->isDirectory())
         return notifier.warn (backupTitle, "\"" + folder->getFullPathName() + "\" is not a folder that can be written to.");
 
-    juce::StringArray existing;
-    for (const auto& name : backupfolder::allFileNames())
-        if (folder->getChildFile (name).exists())
-            existing.add (name);
+    const auto existing = backupfolder::existingFileNames (*folder);
 
     if (existing.isEmpty())
         return startBackup (*folder);
@@ -187,7 +184,9 @@ void TransferCoordinator::backUp()
     interaction.askOkCancel ({ backupTitle,
                                juce::String ("The folder ") + chosen.getFullPathName() + " already holds a backup of Lumo ("
                                    + juce::String (existing.size()) + (existing.size() == 1 ? " file, \"" : " files, such as \"") + existing[0]
-                                   + "\").\n\nReplace it with a new backup? Its files are replaced only once the new ones are complete.",
+                                   + "\").\n\nReplace it with a new backup? Its files are replaced only at the end, by complete new ones; "
+                                     "any that the new backup cannot replace are moved into a folder \"Earlier backup\" inside it, so that "
+                                     "the two backups never mix.",
                                "Yes, replace the backup",
                                {} },
                              [self, chosen] {

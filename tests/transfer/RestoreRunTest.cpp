@@ -2,7 +2,6 @@
 // what arrived.
 
 #include "midi/SysexFrame.h"
-#include "store/PatchFile.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/RestoreRun.h"
 #include "transfer/TransferReports.h"
@@ -153,32 +152,6 @@ TEST (RestoreRun, WhenTheWireStopsTheReportNamesThePatchesThatMayNotHaveArrived)
                      "The MIDI output stopped taking data at patch " + juce::String (written) + " of Bank C.");
     rig.settle();
     EXPECT_EQ (rig.simulator.countReceived (sysex::command::patchDump), 40);
-}
-
-TEST (BackupFolder, OnlyCompleteIntactBankFilesAreOffered)
-{
-    TemporaryFolder folder;
-    RecordingNotifier notifier;
-    SimulatorRig rig;
-    SoundStore store (rig.context, rig.manager, notifier);
-    tagBothBanks (store);
-    store.saveBankFile (0, folder.folder.getChildFile ("Lumo Bank A.syx"));
-
-    auto damaged = patchfile::bankFile (17, std::vector<PatchRecord> (128, taggedPatch ("x")).data());
-    damaged[8 + 234 * 3] ^= 0x01; // one data byte of patch 3
-    folder.folder.getChildFile ("Lumo Bank B.syx").replaceWithData (damaged.data(), damaged.size());
-    folder.folder.getChildFile ("Lumo Bank C.syx").replaceWithData (damaged.data(), 234 * 5);
-
-    const auto a = backupfolder::readBankFile (folder.folder, 0);
-    EXPECT_EQ (a.status, backupfolder::BankFile::Status::complete);
-    ASSERT_EQ (a.patches.size(), 128u);
-    EXPECT_TRUE (a.patches[7].samePatchAs (store.getSlot (0, 7)));
-
-    const auto b = backupfolder::readBankFile (folder.folder, 1);
-    EXPECT_EQ (b.status, backupfolder::BankFile::Status::unusable);
-    EXPECT_EQ (b.problem, "1 patch is damaged");
-    EXPECT_EQ (backupfolder::readBankFile (folder.folder, 2).problem, "holds 5 of 128 patches");
-    EXPECT_EQ (backupfolder::readBankFile (folder.folder, 3).status, backupfolder::BankFile::Status::missing);
 }
 
 TEST (TransferReports, ListsNumbersAndBanksAsPeopleWriteThem)

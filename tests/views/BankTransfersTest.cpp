@@ -15,6 +15,8 @@
 #include "views/TransferCoordinator.h"
 #include "views/TransferProgressWindow.h"
 
+#include <unistd.h>
+
 using namespace lumo;
 using namespace lumo::test;
 
@@ -256,4 +258,19 @@ TEST (BankTransfers, TheProgressWindowAndTheBankChoiceAreReadable)
     firmware.setSize (1272, 800);
     saveScreenshot (renderComponent (firmware), "firmware-page-with-backup");
     saveScreenshot (renderComponent (t.page), "patch-page-with-backup");
+}
+
+TEST (BankTransfers, ADanglingLinkUnderABackupNameCountsAsAnEarlierBackup)
+{
+    TransfersRig t;
+    ASSERT_EQ (::symlink ("moved away/Lumo Bank Q.syx", t.folder.folder.getChildFile ("Lumo Bank Q.syx").getFullPathName().toRawUTF8()), 0);
+    t.folder.folder.getChildFile ("notes.txt").replaceWithText ("not part of any backup");
+
+    t.interaction.foldersToChoose.push_back (t.folder.folder);
+    t.click (t.page.getBackupButton());
+    ASSERT_EQ (t.interaction.pending.size(), 1u);
+    EXPECT_EQ (t.interaction.asked.back().okText, "Yes, replace the backup");
+    EXPECT_TRUE (t.interaction.asked.back().message.contains ("(1 file, \"Lumo Bank Q.syx\")")) << t.interaction.asked.back().message;
+    EXPECT_TRUE (t.interaction.progressTitles.empty());
+    t.interaction.answer (false);
 }

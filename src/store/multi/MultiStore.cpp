@@ -1,5 +1,7 @@
 #include "store/multi/MultiStore.h"
 
+#include "common/NumberList.h"
+#include "common/RegularFileReader.h"
 #include "common/SafeFileWriter.h"
 #include "common/SaveFailureText.h"
 #include "midi/SysexFrame.h"
@@ -224,37 +226,21 @@ void MultiStore::receiveMultiNameReply (Byte key1, Byte key2, const Byte* payloa
 
 void MultiStore::loadMultiFile (const juce::File& file)
 {
-    juce::MemoryBlock content;
-    bool tooLong = false;
+    // Files this long or longer are not read; a pipe or a device is no file at all.
+    const auto read = readRegularFile (file, (std::size_t) multibankfile::sizeLimit - 1);
+    if (read.status != FileContent::Status::read && read.status != FileContent::Status::tooLong)
     {
-        juce::FileInputStream in (file);
-        if (file.isDirectory() || in.failedToOpen())
-        {
-            notifier.warn (loadErrorTitle, cannotOpenText);
-            return;
-        }
-
-        // Read at most up to the limit: the size a device or pipe reports says nothing.
-        tooLong = in.getTotalLength() >= multibankfile::sizeLimit;
-        if (! tooLong)
-        {
-            in.readIntoMemoryBlock (content, (ssize_t) multibankfile::sizeLimit);
-            if (in.getStatus().failed())
-            {
-                notifier.warn (loadErrorTitle, cannotOpenText);
-                return;
-            }
-            tooLong = (std::int64_t) content.getSize() >= multibankfile::sizeLimit;
-        }
+        notifier.warn (loadErrorTitle, cannotOpenText);
+        return;
     }
 
-    if (tooLong)
+    if (read.status == FileContent::Status::tooLong)
     {
         notifier.warn (loadErrorTitle, notMultiFileText);
     }
     else
     {
-        const auto parsed = multibankfile::parse (static_cast<const Byte*> (content.getData()), content.getSize());
+        const auto parsed = multibankfile::parse (read.bytes.data(), read.bytes.size());
         const auto complete = (int) parsed.records.size();
         for (int n = 0; n < complete; ++n)
         {
@@ -264,6 +250,10 @@ void MultiStore::loadMultiFile (const juce::File& file)
         // The slot being read when the reading stopped keeps its data but loses its name.
         if (parsed.endedEarly && complete < numMultis)
             multiNames[(std::size_t) complete].setText (unknownName);
+
+        // The load goes on past damaged messages, but the user must not take the file for whole.
+        if (! parsed.damaged.empty())
+            notifier.warn (loadErrorTitle, damagedRecordsText (parsed.damaged, "multi", "multis", "the Editor Multis"));
     }
 
     for (const auto& multi : multiBank)

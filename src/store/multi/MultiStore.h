@@ -96,7 +96,8 @@ public:
     void receiveMultiNameReply (Byte key1, Byte key2, const Byte* payload23) override;
 
     // Files -------------------------------------------------------------------------------
-    /** Fills the bank from a multi bank file, then asks for all 128 names. */
+    /** Fills the bank from a multi bank file, then asks for all 128 names. Damaged messages
+        load as InitMulti, and one warning names their slots. */
     void loadMultiFile (const juce::File& file);
 
     /** Writes the bank as a multi bank file. The file is replaced only once the new content
