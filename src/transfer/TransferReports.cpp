@@ -1,6 +1,7 @@
 #include "transfer/TransferReports.h"
 
 #include "common/NumberList.h"
+#include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
@@ -247,9 +248,10 @@ juce::String restore (const RestoreResult& r)
         auto line = "Bank " + bankLetter (b.bank) + ": ";
         if (b.written < backupfolder::patchesPerBank)
         {
+            const auto waitingText = sendfailure::stillWaitingSentence (b.waitingAtFailure, b.written, "patch", "patches");
             line << juce::String (b.written) << " of 128 patches written" << (r.cancelled ? " before Cancel" : "")
                  << (b.written > 0 ? " (patches 0 to " + juce::String (b.written - 1) + "); the others are as they were" : "; the bank is as it was")
-                 << ". Not read back.";
+                 << "." << (waitingText.isEmpty() ? juce::String() : " " + waitingText) << " Not read back.";
         }
         else if (! b.readBack)
         {

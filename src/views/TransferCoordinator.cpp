@@ -45,7 +45,7 @@ TransferCoordinator::~TransferCoordinator()
 
 bool TransferCoordinator::isBusy() const noexcept
 {
-    return fetch != nullptr || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
+    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
 }
 
 juce::String TransferCoordinator::describeTimeLeft (double seconds)
@@ -71,7 +71,8 @@ bool TransferCoordinator::stillCatchingReplies (const juce::String& title)
 {
     // A finished backup or restore may still be keeping its late answers from the stores;
     // another transfer now would let them in.
-    const bool catching = (backupRun != nullptr && backupRun->isCatchingReplies()) || (restoreRun != nullptr && restoreRun->isCatchingReplies());
+    const bool catching = (fetch != nullptr && fetch->isCatchingReplies()) || (backupRun != nullptr && backupRun->isCatchingReplies())
+                          || (restoreRun != nullptr && restoreRun->isCatchingReplies());
     if (catching)
         notifier.inform (title, "Lumo is still sending answers to the last transfer. Please try again in a few seconds.");
     return catching;
@@ -100,6 +101,7 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
         return;
     }
 
+    fetch.reset(); // the last one has stopped watching
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
     progress = interaction.showProgress (title, [this] {
         if (fetch != nullptr)
@@ -128,6 +130,7 @@ void TransferCoordinator::getMultiBank()
         return;
     }
 
+    fetch.reset(); // the last one has stopped watching
     fetch = LibrarianFetch::multiBank (manager, context, multis, clock, timing);
     progress = interaction.showProgress (multiGetTitle, [this] {
         if (fetch != nullptr)
@@ -152,9 +155,10 @@ void TransferCoordinator::showFetchProgress (const transferreport::FetchProgress
 
 void TransferCoordinator::finishFetch (const juce::String& title, bool complete, const juce::String& text)
 {
-    // Called by the session itself, which goes with the fetch: nothing of it is used after.
+    // The fetch stays until the next transfer: answers to its requests may still come, and
+    // a Get started before they are over would count them as its own.
     progress.reset();
-    fetch.reset();
+    fetch->release();
     report (title, complete, text);
 }
 
