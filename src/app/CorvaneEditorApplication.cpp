@@ -7,6 +7,8 @@
 #include "midi/SimulatedLumo.h"
 #include "midi/VirtualMidiPorts.h"
 
+#include <iostream>
+
 namespace lumo
 {
 std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator)
@@ -46,6 +48,22 @@ CorvaneEditorApplication::~CorvaneEditorApplication() = default;
 
 void CorvaneEditorApplication::initialise (const juce::String&)
 {
+    instanceChannel = std::make_unique<InstanceChannel> (InstanceChannel::defaultFolder(), [this] { anotherInstanceStarted ({}); });
+    switch (instanceChannel->start())
+    {
+        case InstanceChannel::Start::askedRunningInstance:
+            std::cerr << "Lumo Manager is running already; its window was brought to the front." << std::endl;
+            quit();
+            return;
+        case InstanceChannel::Start::runningInstanceUnreachable:
+            std::cerr << "Lumo Manager is running already (or starting)." << std::endl;
+            quit();
+            return;
+        case InstanceChannel::Start::firstInstance:
+        case InstanceChannel::Start::noChannel:
+            break;
+    }
+
     simulator = makeApplicationSimulator();
     midiManager = std::make_unique<MidiManager> (makeApplicationPorts (*simulator));
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier, interaction);
@@ -58,6 +76,15 @@ void CorvaneEditorApplication::shutdown()
     mainWindow = nullptr;
     midiManager = nullptr;
     simulator = nullptr;
+    instanceChannel = nullptr;
+}
+
+void CorvaneEditorApplication::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow == nullptr)
+        return;
+    mainWindow->setMinimised (false);
+    mainWindow->toFront (true);
 }
 
 CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,

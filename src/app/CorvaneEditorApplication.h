@@ -3,6 +3,7 @@
 #include "app/AlertWindowNotifier.h"
 #include "common/Bytes.h"
 #include "app/ApplicationIcon.h"
+#include "app/InstanceChannel.h"
 #include "midi/MidiManager.h"
 #include "midi/SimulatedLumo.h"
 #include "views/JuceUserInteraction.h"
@@ -24,10 +25,14 @@ public:
 
     const juce::String getApplicationName() override { return "Lumo Manager"; }
     const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    /** One instance is allowed, but InstanceChannel keeps to that rather than JUCE: JUCE's check
+        ends a second start before it can reach the running instance, and on Linux JUCE passes
+        nothing between instances. */
+    bool moreThanOneInstanceAllowed() override { return true; }
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
-    void anotherInstanceStarted (const juce::String&) override {}
+    /** Another start asked for this instance: its window comes to the front. */
+    void anotherInstanceStarted (const juce::String&) override;
     void systemRequestedQuit() override { quit(); }
 
     /** The document window whose content is the main component. */
@@ -52,6 +57,7 @@ public:
     MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
 private:
+    std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<VirtualMidiPeer> simulator;
     AlertWindowNotifier notifier;
     JuceUserInteraction interaction;

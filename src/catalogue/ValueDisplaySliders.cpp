@@ -35,19 +35,19 @@ double LfoRateSlider::getValueFromText (const juce::String& text) { return lfoRa
 
 juce::String LfoShapeSlider::getTextFromValue (double value) { return tableNameText (LfoShapeNames(), value); }
 
-double LfoShapeSlider::getValueFromText (const juce::String&) { return 0.0; }
+double LfoShapeSlider::getValueFromText (const juce::String& text) { return tableValueFromText (LfoShapeNames(), text, getValue()); }
 
 juce::String LfoSyncSlider::getTextFromValue (double value) { return tableNameText (LfoSyncNames(), value); }
 
-double LfoSyncSlider::getValueFromText (const juce::String&) { return 0.0; }
+double LfoSyncSlider::getValueFromText (const juce::String& text) { return tableValueFromText (LfoSyncNames(), text, getValue()); }
 
 juce::String DistAlgoSlider::getTextFromValue (double value) { return tableNameText (DistortionAlgorithmNames(), value); }
 
-double DistAlgoSlider::getValueFromText (const juce::String&) { return 0.0; }
+double DistAlgoSlider::getValueFromText (const juce::String& text) { return tableValueFromText (DistortionAlgorithmNames(), text, getValue()); }
 
 juce::String WaveGroupSlider::getTextFromValue (double value) { return tableNameText (WavetableNames(), value); }
 
-double WaveGroupSlider::getValueFromText (const juce::String&) { return 0.0; }
+double WaveGroupSlider::getValueFromText (const juce::String& text) { return tableValueFromText (WavetableNames(), text, getValue()); }
 
 juce::String EqLowSlider::getTextFromValue (double value) { return eqLowText (value); }
 

@@ -58,7 +58,7 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoRateSlider)
 };
 
-/** LFO shape names; typed text gives the first shape. */
+/** LFO shape names; a typed name selects its shape (see tableValueFromText). */
 class LfoShapeSlider : public juce::Slider
 {
 public:
@@ -70,7 +70,7 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoShapeSlider)
 };
 
-/** LFO clock names; typed text gives "Internal". */
+/** LFO clock names; a typed name selects its clock. */
 class LfoSyncSlider : public juce::Slider
 {
 public:
@@ -82,7 +82,7 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoSyncSlider)
 };
 
-/** Distortion algorithm names; typed text gives the first algorithm. */
+/** Distortion algorithm names; a typed name selects its algorithm. */
 class DistAlgoSlider : public juce::Slider
 {
 public:
@@ -94,7 +94,7 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistAlgoSlider)
 };
 
-/** Wavetable names; typed text gives the first wavetable. */
+/** Wavetable names; a typed name selects its wavetable. */
 class WaveGroupSlider : public juce::Slider
 {
 public:

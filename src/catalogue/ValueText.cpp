@@ -211,6 +211,27 @@ juce::String tableNameText (const juce::StringArray& names, double value)
     return names[tableIndex (value, names.size())];
 }
 
+double tableValueFromText (const juce::StringArray& names, const juce::String& text, double currentValue)
+{
+    const auto typed = text.trim();
+    if (typed.isEmpty())
+        return currentValue;
+
+    int begun = -1;
+    int begunCount = 0;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (names[i].equalsIgnoreCase (typed))
+            return i;
+        if (names[i].startsWithIgnoreCase (typed))
+        {
+            begun = i;
+            ++begunCount;
+        }
+    }
+    return begunCount == 1 ? begun : currentValue;
+}
+
 //==============================================================================
 juce::String eqLowText (double value)
 {

@@ -59,8 +59,13 @@ double lfoRateValueFromText (const juce::String& text, double currentValue);
 //==============================================================================
 // Name-table sliders: LfoShapeSlider, LfoSyncSlider, DistAlgoSlider, WaveGroupSlider
 
-/** The table entry at tableIndex (value); empty for an empty table. Typed text always gives 0. */
+/** The table entry at tableIndex (value); empty for an empty table. */
 juce::String tableNameText (const juce::StringArray& names, double value);
+
+/** The entry whose name the typed text is, compared without regard to case and to spaces
+    around the text; else the one entry whose name begins with it. Text that names no entry, or
+    begins more than one, keeps `currentValue`. */
+double tableValueFromText (const juce::StringArray& names, const juce::String& text, double currentValue);
 
 //==============================================================================
 // EQ sliders

@@ -1,6 +1,9 @@
 #include "common/SafeFileWriter.h"
 
+#include "common/FileDescriptor.h"
+
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,28 +15,8 @@ namespace lumo
 {
 namespace
 {
-    /** Closes the descriptor it holds when it goes. */
-    struct Descriptor
-    {
-        explicit Descriptor (int f = -1) : fd (f) {}
-        ~Descriptor() { reset(); }
-        Descriptor (const Descriptor&) = delete;
-        Descriptor& operator= (const Descriptor&) = delete;
-
-        bool isOpen() const noexcept { return fd >= 0; }
-
-        /** Closes now and says whether the close went well (a late write error shows here). */
-        bool close()
-        {
-            const bool ok = fd < 0 || ::close (fd) == 0;
-            fd = -1;
-            return ok;
-        }
-
-        void reset() { close(); }
-
-        int fd;
-    };
+    // As many hops as the system itself follows before it calls a chain of links a loop.
+    constexpr int maximumLinkHops = 40;
 
     std::string folderOf (const std::string& path)
     {
@@ -44,12 +27,11 @@ namespace
     }
 
     /** The path of the file that `path` names once every symbolic link in its last component
-        has been followed; the path itself when it is no link (or does not exist). */
-    std::string followLinks (std::string path)
+        has been followed; the path itself when it is no link (or does not exist). Nothing when
+        the links go round in a loop, or on further than the system would follow them. */
+    std::optional<std::string> followLinks (std::string path)
     {
-        // As many hops as the system allows before it calls it a loop; a loop then fails to
-        // open like any unopenable file.
-        for (int hop = 0; hop < 40; ++hop)
+        for (int hop = 0; hop < maximumLinkHops; ++hop)
         {
             struct stat info;
             if (::lstat (path.c_str(), &info) != 0 || ! S_ISLNK (info.st_mode))
@@ -65,7 +47,7 @@ namespace
             std::string link (buffer.data(), (size_t) length);
             path = (! link.empty() && link[0] == '/') ? link : folderOf (path) + "/" + link;
         }
-        return path;
+        return std::nullopt;
     }
 
     bool writeAll (int fd, const void* data, size_t size, off_t offset)
@@ -137,9 +119,13 @@ namespace
             return SaveOutcome::notWritten;
         const auto oldSize = (size_t) info.st_size;
 
+        // The old content is read from the same file (never from whatever took its name since),
+        // exactly as long as it is.
         std::vector<char> old (oldSize);
-        Descriptor reader (::open (path.c_str(), O_RDONLY | O_CLOEXEC));
-        const bool canRestore = reader.isOpen() && readAll (reader.fd, old);
+        FileDescriptor reader (::open (path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        struct stat readerInfo;
+        const bool canRestore = reader.isOpen() && ::fstat (reader.fd, &readerInfo) == 0 && readerInfo.st_ino == info.st_ino
+                                && readerInfo.st_dev == info.st_dev && readAll (reader.fd, old);
 
 #if defined(__linux__)
         if (size > oldSize && ::fallocate (fd, FALLOC_FL_KEEP_SIZE, 0, (off_t) size) != 0
@@ -154,52 +140,51 @@ namespace
             return SaveOutcome::notWritten;
         return SaveOutcome::damaged;
     }
-
-    /** Devices and pipes take the bytes as a stream: no offsets, no temporary file. */
-    SaveOutcome writeSpecialFile (const std::string& path, const void* data, size_t size)
-    {
-        Descriptor out (::open (path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-        if (! out.isOpen())
-            return SaveOutcome::couldNotOpen;
-
-        auto* bytes = static_cast<const char*> (data);
-        while (size > 0)
-        {
-            const auto written = ::write (out.fd, bytes, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return SaveOutcome::notWritten;
-            bytes += written;
-            size -= (size_t) written;
-        }
-        return out.close() ? SaveOutcome::saved : SaveOutcome::notWritten;
-    }
 } // namespace
 
-SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t size)
+SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t size, LinkAtName link)
 {
-    const auto path = followLinks (target.getFullPathName().toStdString());
+    auto path = target.getFullPathName().toStdString();
+    if (link == LinkAtName::follow)
+    {
+        const auto followed = followLinks (path);
+        if (! followed.has_value())
+            return SaveOutcome::couldNotOpen;
+        path = *followed;
+    }
     const auto folder = folderOf (path);
 
     struct stat existing;
-    const bool exists = ::stat (path.c_str(), &existing) == 0;
-    if (exists && S_ISDIR (existing.st_mode))
-        return SaveOutcome::couldNotOpen;
+    bool exists = ::lstat (path.c_str(), &existing) == 0;
+    if (! exists && errno != ENOENT)
+        return SaveOutcome::couldNotOpen; // a folder on the way is missing, unreadable or a loop
+    if (exists && S_ISLNK (existing.st_mode))
+    {
+        if (link == LinkAtName::follow)
+            return SaveOutcome::couldNotOpen; // it became a link after it was followed
+        exists = false; // the new file takes the link's place, as it would a free name's
+    }
     if (exists && ! S_ISREG (existing.st_mode))
-        return writeSpecialFile (path, data, size);
+        return SaveOutcome::notAFile;
 
-    // The file's own mode decides whether it may be written, not the folder's.
-    Descriptor current;
+    // The file's own mode decides whether it may be written, not the folder's. Opened without
+    // waiting and without following, so that a pipe or link put there meanwhile is seen for
+    // what it is.
+    FileDescriptor current;
     if (exists)
     {
-        current.fd = ::open (path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        current.fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         if (! current.isOpen())
+            return errno == ENXIO ? SaveOutcome::notAFile : SaveOutcome::couldNotOpen;
+        if (::fstat (current.fd, &existing) != 0)
             return SaveOutcome::couldNotOpen;
+        if (! S_ISREG (existing.st_mode))
+            return SaveOutcome::notAFile;
+        ::fcntl (current.fd, F_SETFL, ::fcntl (current.fd, F_GETFL) & ~O_NONBLOCK);
     }
 
     std::string temporaryName;
-    Descriptor temporary (createTemporary (folder, temporaryName));
+    FileDescriptor temporary (createTemporary (folder, temporaryName));
     if (! temporary.isOpen())
     {
         const int error = errno;
@@ -242,7 +227,7 @@ SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t 
     }
 
     // Make the rename itself durable.
-    Descriptor folderDescriptor (::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folderDescriptor (::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderDescriptor.isOpen())
         ::fsync (folderDescriptor.fd);
     return SaveOutcome::saved;

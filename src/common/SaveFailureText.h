@@ -11,7 +11,8 @@ inline juce::String describeSaveFailure (SaveOutcome outcome, const juce::String
     switch (outcome)
     {
         case SaveOutcome::saved: return {};
-        case SaveOutcome::couldNotOpen: return cannotOpenText;
+        case SaveOutcome::couldNotOpen:
+        case SaveOutcome::notAFile: return cannotOpenText;
         case SaveOutcome::notWritten:
             return "The file could not be saved completely (the disk may be full or unavailable).\n"
                    "Nothing was saved, and any earlier file of that name is unchanged.";

@@ -5,6 +5,7 @@
 #include "midi/MessageCatalogue.h"
 #include "midi/MessageReceivers.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 #include "store/PatchRecord.h"
 #include "store/PatchView.h"
 
@@ -128,7 +129,8 @@ public:
     void savePatchFile (int bank, int slot, const juce::File& file);
     void saveBankFile (int bank, const juce::File& file);
 
-    /** Reads a single-patch file into `targetSlot`, or a bank file into the whole bank. */
+    /** Reads a single-patch file into `targetSlot`, or a bank file into the whole bank. Damaged
+        records load as the default patch, and one warning names their slots. */
     void loadPatchFile (int bank, int targetSlot, const juce::File& file);
 
     // State ------------------------------------------------------------------------------
@@ -161,6 +163,7 @@ private:
 
     UserNotifier& notifier;
     MessageCatalogue catalogue;
+    SendFailureNotice sendFailures { notifier, sendErrorTitle };
 
     std::array<EditorBank, numBanks> banks;
     PatchRecord editBuffer;

@@ -1,6 +1,9 @@
 // Patch and bank files: saved so that a failed save keeps the old file (see writeFileSafely),
-// loaded whole into memory and parsed from there.
+// loaded whole into memory (regular files only, never more than a file may hold) and parsed
+// from there.
 
+#include "common/NumberList.h"
+#include "common/RegularFileReader.h"
 #include "common/SafeFileWriter.h"
 #include "common/SaveFailureText.h"
 #include "store/PatchFile.h"
@@ -39,34 +42,32 @@ void SoundStore::loadPatchFile (int bank, int targetSlot, const juce::File& file
     if (! isValidBank (bank) || ! isValidSlot (targetSlot))
         return;
 
-    if (file.isDirectory())
+    const auto read = readRegularFile (file, (std::size_t) patchfile::maximumFileSize);
+    if (read.status != FileContent::Status::read && read.status != FileContent::Status::tooLong)
         return notifier.warn (fileBoxTitle, cannotOpenText);
 
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return notifier.warn (fileBoxTitle, cannotOpenText);
-
-    const auto length = in.getTotalLength();
-    Bytes content;
-    if (length >= patchfile::minimumFileSize && length <= patchfile::maximumFileSize)
-    {
-        content.resize ((size_t) length);
-        const auto got = in.read (content.data(), (int) length);
-        content.resize ((size_t) juce::jmax (0, got));
-    }
-
+    // A file too long for a bank is not looked into.
+    const auto& content = read.bytes;
     const auto records = patchfile::readRecords (content.data(), content.size());
     if (records.empty())
         return notifier.warn (fileBoxTitle, notPatchFileText);
 
     // A file too short for two records is a single patch and goes to the chosen slot; anything
     // longer fills the bank from its first slot.
-    const int firstSlot = length < 256 ? targetSlot : 0;
+    const int firstSlot = content.size() < 256 ? targetSlot : 0;
     auto& target = banks[(size_t) bank];
+    std::vector<int> damaged;
     for (size_t c = 0; c < records.size() && isValidSlot (firstSlot + (int) c); ++c)
     {
         const auto& record = records[c];
-        target[(size_t) firstSlot + c] = record.intact ? PatchRecord::fromParameters (record.parameters.data()) : makeDefaultPatch();
+        const int slot = firstSlot + (int) c;
+        target[(size_t) slot] = record.intact ? PatchRecord::fromParameters (record.parameters.data()) : makeDefaultPatch();
+        if (! record.intact)
+            damaged.push_back (slot);
     }
+
+    // The load goes on past damaged records, but the user must not take the file for whole.
+    if (! damaged.empty())
+        notifier.warn (fileBoxTitle, damagedRecordsText (damaged, "patch", "patches", "Editor Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank))));
 }
 } // namespace lumo

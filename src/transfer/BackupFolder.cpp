@@ -1,7 +1,12 @@
 #include "transfer/BackupFolder.h"
 
+#include "common/RegularFileReader.h"
 #include "common/SafeFileWriter.h"
 #include "store/PatchFile.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace lumo::backupfolder
 {
@@ -19,12 +24,65 @@ juce::StringArray allFileNames()
     return names;
 }
 
+namespace
+{
+    /** What stands under a name that is no file, for a user who must find it. */
+    juce::String whatStandsAt (const juce::File& file)
+    {
+        struct stat info;
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return "something that is not a file";
+        return describeNonFile (info.st_mode);
+    }
+
+    /** A file or a link: what an earlier backup may have left under one of its names. */
+    bool isFileOrLink (const juce::File& file)
+    {
+        struct stat info;
+        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && (S_ISREG (info.st_mode) || S_ISLNK (info.st_mode));
+    }
+
+    /** Moves a file or link one folder down, into `subfolder`. A link that names its target
+        relative to where it stands is made anew so that it still points at the same file. */
+    bool moveInto (const juce::File& subfolder, const juce::File& item)
+    {
+        const auto from = item.getFullPathName();
+        const auto to = subfolder.getChildFile (item.getFileName()).getFullPathName();
+        const auto target = linkTarget (item);
+        if (target.isEmpty() || target.startsWithChar ('/'))
+            return ::rename (from.toRawUTF8(), to.toRawUTF8()) == 0;
+
+        if (::symlink (("../" + target).toRawUTF8(), to.toRawUTF8()) != 0)
+            return false;
+        if (::unlink (from.toRawUTF8()) == 0)
+            return true;
+        ::unlink (to.toRawUTF8());
+        return false;
+    }
+
+    /** A new folder for earlier files, under a name nothing has yet (not even a dangling link). */
+    std::optional<juce::File> makeFolderForEarlierFiles (const juce::File& folder)
+    {
+        for (int number = 1; number < 1000; ++number)
+        {
+            const auto candidate = folder.getChildFile (number == 1 ? juce::String ("Earlier backup") : "Earlier backup " + juce::String (number));
+            if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)
+                return candidate;
+            if (errno != EEXIST)
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+} // namespace
+
 juce::Result writeAndVerify (const juce::File& file, const Bytes& content)
 {
-    switch (writeFileSafely (file, content.data(), content.size()))
+    switch (writeFileSafely (file, content.data(), content.size(), LinkAtName::replace))
     {
         case SaveOutcome::saved:
             break;
+        case SaveOutcome::notAFile:
+            return juce::Result::fail (whatStandsAt (file) + " has that name and was left alone");
         case SaveOutcome::couldNotOpen:
             return juce::Result::fail ("the file could not be opened for writing");
         case SaveOutcome::notWritten:
@@ -33,11 +91,52 @@ juce::Result writeAndVerify (const juce::File& file, const Bytes& content)
             return juce::Result::fail ("writing failed, and the earlier file of that name could not be put back");
     }
 
-    juce::MemoryBlock onDisk;
-    if (! file.loadFileAsData (onDisk) || onDisk.getSize() != content.size()
-        || (content.size() > 0 && std::memcmp (onDisk.getData(), content.data(), content.size()) != 0))
+    const auto onDisk = readRegularFile (file, content.size());
+    if (onDisk.status != FileContent::Status::read && onDisk.status != FileContent::Status::tooLong)
+        return juce::Result::fail ("the file could not be read back");
+    if (onDisk.bytes != content)
         return juce::Result::fail ("the file read back differs from what was written");
     return juce::Result::ok();
+}
+
+juce::String linkTarget (const juce::File& file) { return file.isSymbolicLink() ? file.getNativeLinkedTarget() : juce::String(); }
+
+juce::StringArray existingFileNames (const juce::File& folder)
+{
+    juce::StringArray names;
+    struct stat info;
+    for (const auto& name : allFileNames())
+        if (::lstat (folder.getChildFile (name).getFullPathName().toRawUTF8(), &info) == 0)
+            names.add (name);
+    return names;
+}
+
+MovedAside moveAside (const juce::File& folder, const juce::StringArray& names)
+{
+    MovedAside result;
+    juce::StringArray toMove;
+    for (const auto& name : names)
+        if (isFileOrLink (folder.getChildFile (name)))
+            toMove.add (name);
+    if (toMove.isEmpty())
+        return result;
+
+    const auto earlier = makeFolderForEarlierFiles (folder);
+    if (! earlier.has_value())
+    {
+        result.notMoved = toMove;
+        return result;
+    }
+
+    result.folder = *earlier;
+    for (const auto& name : toMove)
+        (moveInto (*earlier, folder.getChildFile (name)) ? result.moved : result.notMoved).add (name);
+    if (result.moved.isEmpty())
+    {
+        ::rmdir (earlier->getFullPathName().toRawUTF8());
+        result.folder = juce::File();
+    }
+    return result;
 }
 
 juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names)
@@ -50,20 +149,34 @@ juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names)
 
 BankFile readBankFile (const juce::File& folder, int bank)
 {
+    return readBankFile (folder.getChildFile (bankFileName (bank)));
+}
+
+BankFile readBankFile (const juce::File& path)
+{
     BankFile result;
-    const auto file = folder.getChildFile (bankFileName (bank));
-    if (! file.existsAsFile())
+    const auto file = readRegularFile (path, (std::size_t) patchfile::maximumFileSize);
+    if (file.status == FileContent::Status::missing)
         return result;
 
     result.status = BankFile::Status::unusable;
-    juce::MemoryBlock content;
-    if (file.getSize() > patchfile::maximumFileSize || ! file.loadFileAsData (content))
+    switch (file.status)
     {
-        result.problem = "cannot be read";
-        return result;
+        case FileContent::Status::read:
+        case FileContent::Status::missing:
+            break;
+        case FileContent::Status::notAFile:
+            result.problem = "is " + file.whatItIs + ", not a file";
+            return result;
+        case FileContent::Status::tooLong:
+            result.problem = "is too long for a bank file";
+            return result;
+        case FileContent::Status::unreadable:
+            result.problem = "cannot be read";
+            return result;
     }
 
-    const auto records = patchfile::readRecords (static_cast<const Byte*> (content.getData()), content.getSize());
+    const auto records = patchfile::readRecords (file.bytes.data(), file.bytes.size());
     if ((int) records.size() < patchesPerBank)
     {
         result.problem = "holds " + juce::String ((int) records.size()) + " of 128 patches";

@@ -26,9 +26,37 @@ juce::String multiNamesFileName();
 /** Every file name a backup may write, banks first. */
 juce::StringArray allFileNames();
 
-/** Writes the content through the safe writer, then reads the file back and compares it
-    byte for byte; fails unless the file on the disk is exactly the content. */
+/** Writes the content under one of the backup's names through the safe writer, then reads the
+    file back (never more than the content's length and a byte) and compares it byte for byte;
+    fails unless the file on the disk is exactly the content. The folder is the user's, but the
+    names in it are the program's: a symbolic link standing under the name is replaced by the
+    file, never followed, and anything else that is no file (a folder, a named pipe, a device)
+    is left alone, which the error says. */
 juce::Result writeAndVerify (const juce::File& file, const Bytes& content);
+
+/** Where the symbolic link under this name points, as the link says it; empty when no link
+    stands there. */
+juce::String linkTarget (const juce::File& file);
+
+/** The backup's names under which something stands in the folder, whatever it is: a dangling
+    link is an earlier backup's file as much as a file is. */
+juce::StringArray existingFileNames (const juce::File& folder);
+
+/** Files of an earlier backup moved out of the way of a new one. */
+struct MovedAside
+{
+    /** The folder they went to (inside the backup folder), when any went. */
+    juce::File folder;
+    juce::StringArray moved;
+    /** Those that could not be moved, and so still stand under their names. */
+    juce::StringArray notMoved;
+};
+
+/** Moves the files (and links) standing under `names` into a new folder "Earlier backup" (or
+    "Earlier backup 2", ...) inside `folder`, under the same names: there they no longer pass
+    for part of the backup beside them, and the folder is itself one that Restore can read.
+    Anything else under those names (a folder, a pipe, a device) was never a backup's and stays. */
+MovedAside moveAside (const juce::File& folder, const juce::StringArray& names);
 
 /** The text of the names file: one line per multi, "<number>: <name>". */
 juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names);
@@ -51,4 +79,7 @@ struct BankFile
 };
 
 BankFile readBankFile (const juce::File& folder, int bank);
+
+/** The same for any bank file. */
+BankFile readBankFile (const juce::File& file);
 } // namespace lumo::backupfolder

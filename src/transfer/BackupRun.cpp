@@ -84,8 +84,11 @@ void BackupRun::start()
 
 void BackupRun::cancel()
 {
-    if (session != nullptr && running)
-        session->cancel();
+    if (! running)
+        return;
+    cancelRequested = true;
+    if (session != nullptr)
+        session->cancel(); // a session that has already ended leaves it to unitFinished
 }
 
 void BackupRun::startUnit (std::size_t index)
@@ -140,6 +143,13 @@ void BackupRun::unitFinished (const TransferSession::Result& fetch)
     bytesOfFinishedUnits += (std::int64_t) fetch.received * unit.plan->replyBytes();
 
     using Outcome = TransferSession::Outcome;
+    // A Cancel that came after this part's last reply, before the run moved on, stops it here.
+    if (cancelRequested)
+    {
+        result.cancelled = true;
+        return finishRun();
+    }
+
     switch (fetch.outcome)
     {
         case Outcome::cancelled:
@@ -187,6 +197,17 @@ void BackupRun::addNamesUnit()
     units.push_back ({ "Multi names", backupfolder::multiNamesFileName(), "names", names.get() });
 }
 
+void BackupRun::writePart (BackupResult::Part& part, const Bytes& content)
+{
+    const auto file = folder.getChildFile (part.fileName);
+    const auto link = backupfolder::linkTarget (file);
+    const auto written = backupfolder::writeAndVerify (file, content);
+    part.saved = written.wasOk();
+    part.writeError = written.getErrorMessage();
+    if (part.saved)
+        part.replacedLink = link;
+}
+
 void BackupRun::writeFiles()
 {
     const auto device = context.getDeviceNumber();
@@ -197,26 +218,18 @@ void BackupRun::writeFiles()
         if (! part.fetch.isComplete())
             continue;
 
-        Bytes content;
         if (auto* bank = dynamic_cast<PatchBankFetch*> (units[i].plan))
         {
-            content = patchfile::bankFile (device, bank->allPatches().data());
+            writePart (part, patchfile::bankFile (device, bank->allPatches().data()));
         }
         else if (units[i].plan == multis.get())
         {
             multibankfile::Bank bankOfMultis;
             for (int n = 0; n < MultiBankFetch::numMultis; ++n)
                 bankOfMultis[(std::size_t) n] = *multis->multi (n);
-            content = multibankfile::serialise (bankOfMultis, device);
+            writePart (part, multibankfile::serialise (bankOfMultis, device));
         }
-        else
-        {
-            continue; // the names are written with the multis, below
-        }
-
-        const auto written = backupfolder::writeAndVerify (folder.getChildFile (part.fileName), content);
-        part.saved = written.wasOk();
-        part.writeError = written.getErrorMessage();
+        // The names are written with the multis, below.
     }
 
     // The names go with the multis: saved whenever the multis are, any missing one marked.
@@ -226,19 +239,37 @@ void BackupRun::writeFiles()
     auto namesPart = std::find_if (result.parts.begin(), result.parts.end(), [] (const BackupResult::Part& p) {
         return p.fileName == backupfolder::multiNamesFileName();
     });
-    if (multisSaved && namesPart != result.parts.end() && names != nullptr)
+    if (namesPart == result.parts.end() || names == nullptr)
+        return;
+    if (! multisSaved)
     {
-        std::vector<std::optional<MultiName>> list;
-        for (int n = 0; n < MultiBankFetch::numMultis; ++n)
-        {
-            const auto& multi = *multis->multi (n);
-            list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
-        }
-        const auto text = backupfolder::multiNamesText (list).toStdString();
-        const auto written = backupfolder::writeAndVerify (folder.getChildFile (namesPart->fileName), Bytes (text.begin(), text.end()));
-        namesPart->saved = written.wasOk();
-        namesPart->writeError = written.getErrorMessage();
+        namesPart->notTried = "because the multis it names could not be saved";
+        return;
     }
+
+    std::vector<std::optional<MultiName>> list;
+    for (int n = 0; n < MultiBankFetch::numMultis; ++n)
+    {
+        const auto& multi = *multis->multi (n);
+        list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
+    }
+    const auto text = backupfolder::multiNamesText (list).toStdString();
+    writePart (*namesPart, Bytes (text.begin(), text.end()));
+}
+
+void BackupRun::moveEarlierFilesAside()
+{
+    // A folder holding only an earlier backup mixes nothing: it is left as it is until this
+    // backup has saved something.
+    const auto saved = result.savedFiles();
+    if (saved.isEmpty())
+        return;
+
+    juce::StringArray notReplaced;
+    for (const auto& name : backupfolder::allFileNames())
+        if (! saved.contains (name))
+            notReplaced.add (name);
+    result.earlierFiles = backupfolder::moveAside (folder, notReplaced);
 }
 
 void BackupRun::finishRun()
@@ -246,14 +277,14 @@ void BackupRun::finishRun()
     running = false;
 
     if (! result.cancelled)
+    {
         writeFiles();
+        moveEarlierFilesAside();
+    }
 
     // Answers to requests already sent may still come: keep them from the stores for as long
     // as they can take.
-    double quietAt = clock.nowMs();
-    if (session != nullptr && session->outstanding() > 0)
-        quietAt += timing.waitMs ((std::int64_t) session->outstanding() * session->getPlan().replyBytes());
-    tap->releaseAt (quietAt);
+    tap->releaseAfter (session.get());
 
     if (auto callback = onFinished)
         callback (result);

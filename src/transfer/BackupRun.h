@@ -2,6 +2,7 @@
 
 #include "common/DeviceContext.h"
 #include "midi/MessageCatalogue.h"
+#include "transfer/BackupFolder.h"
 #include "transfer/FetchPlans.h"
 #include "transfer/SessionReplyTap.h"
 #include "transfer/TransferSession.h"
@@ -37,6 +38,10 @@ struct BackupResult
         TransferSession::Result fetch;
         bool saved = false;
         juce::String writeError;
+        /** Why the file was not even tried, e.g. "because the multis it names could not be saved". */
+        juce::String notTried;
+        /** Where the symbolic link that the saved file replaced pointed; empty when none stood there. */
+        juce::String replacedLink;
     };
 
     juce::File folder;
@@ -44,6 +49,8 @@ struct BackupResult
     /** Why the run ended early (no output, output failed, no answer); empty otherwise. */
     juce::String stopReason;
     std::vector<Part> parts;
+    /** The earlier backup's files that this one did not replace, moved out of its way. */
+    backupfolder::MovedAside earlierFiles;
 
     bool isComplete() const;
     juce::StringArray savedFiles() const;
@@ -53,7 +60,9 @@ struct BackupResult
     their names. Every reply is taken from the dispatcher before the stores see it, so neither
     the editor banks nor the edit buffer change; every record's checksum is checked on arrival
     and missing ones are asked for again. The files are written only at the end, each through
-    the safe writer and read back afterwards; a cancelled backup writes nothing. After the end
+    the safe writer and read back afterwards; a cancelled backup writes nothing. Files of an
+    earlier backup that the new one did not replace are moved aside, so that the folder never
+    mixes two backups. After the end
     the run goes on catching answers to requests already sent for as long as they may take.
     Message thread only. */
 class BackupRun final
@@ -97,6 +106,8 @@ private:
     void unitFinished (const TransferSession::Result& fetch);
     void addNamesUnit();
     void writeFiles();
+    void writePart (BackupResult::Part& part, const Bytes& content);
+    void moveEarlierFilesAside();
     void finishRun();
     void reportProgress();
     std::int64_t expectedBytes() const;
@@ -117,6 +128,8 @@ private:
     std::unique_ptr<TransferSession> session;
     std::size_t unitIndex = 0;
     bool running = false;
+    /** Kept until the run next moves on: a Cancel can come while no session is running. */
+    bool cancelRequested = false;
     double startMs = 0.0;
     std::int64_t bytesOfFinishedUnits = 0;
     BackupResult result;

@@ -1,6 +1,10 @@
 #include "transfer/TransferReports.h"
 
+#include "common/NumberList.h"
+#include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
+
+#include <algorithm>
 
 namespace lumo::transferreport
 {
@@ -8,30 +12,9 @@ namespace
 {
     using Outcome = TransferSession::Outcome;
 
-    template <typename Name>
-    juce::String listOf (const std::vector<int>& numbers, Name&& name)
-    {
-        juce::StringArray runs;
-        for (std::size_t i = 0; i < numbers.size();)
-        {
-            std::size_t j = i;
-            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-                ++j;
-            if (j >= i + 2)
-                runs.add (name (numbers[i]) + " to " + name (numbers[j]));
-            else
-                for (std::size_t k = i; k <= j; ++k)
-                    runs.add (name (numbers[k]));
-            i = j + 1;
-        }
-        if (runs.size() <= 1)
-            return runs.joinIntoString ({});
-        const auto last = runs[runs.size() - 1];
-        runs.remove (runs.size() - 1);
-        return runs.joinIntoString (", ") + " and " + last;
-    }
-
     juce::String plural (int count, const juce::String& one, const juce::String& many) { return count == 1 ? one : many; }
+
+    juce::String consequence (const juce::String& text) { return text.isEmpty() ? juce::String (".") : ": " + text; }
 
     /** What became of the items that never arrived, for a fetch into the program's own banks. */
     juce::String missingText (const TransferSession::Result& r, const juce::String& items, const juce::String& keptText, const juce::String& damagedText)
@@ -44,24 +27,82 @@ namespace
         const juce::String again = r.repeats > 0 ? ", even after asking again" : "";
         juce::String text;
         if (! silent.empty())
-            text << "No reply for " << items << " " << numberList (silent) << again << ": " << keptText << "\n";
+            text << "No reply for " << items << " " << numberList (silent) << again << consequence (keptText) << "\n";
         if (! r.damaged.empty())
             text << plural ((int) r.damaged.size(), "One reply", "Replies") << " for " << items << " " << numberList (r.damaged)
-                 << " arrived damaged" << again << ": " << damagedText << "\n";
+                 << " arrived damaged" << again << consequence (damagedText) << "\n";
+        return text;
+    }
+
+    /** Backup files by name, banks by letter: "the bank files of Banks D to Z, "Lumo Multis.syx"
+        and "Lumo Multi Names.txt"". */
+    juce::String backupFilesText (const juce::StringArray& names)
+    {
+        const auto all = backupfolder::allFileNames();
+        std::vector<int> banks;
+        juce::StringArray others;
+        for (const auto& name : names)
+        {
+            const int index = all.indexOf (name);
+            if (index >= 0 && index < BackupRun::numBanks)
+                banks.push_back (index);
+            else
+                others.add ("\"" + name + "\"");
+        }
+        std::sort (banks.begin(), banks.end());
+        juce::StringArray items;
+        if (! banks.empty())
+            items.add ((banks.size() == 1 ? "the bank file of Bank " : "the bank files of Banks ") + bankList (banks));
+        items.addArray (others);
+        return joinAsList (items);
+    }
+
+    /** The links the backup replaced under its own names, and where they pointed. */
+    juce::String replacedLinksText (const BackupResult& r)
+    {
+        juce::StringArray lines;
+        for (const auto& part : r.parts)
+            if (part.saved && part.replacedLink.isNotEmpty())
+                lines.add ("\"" + part.fileName + "\" (to " + part.replacedLink + ")");
+        if (lines.isEmpty())
+            return {};
+        return plural (lines.size(),
+                       "A symbolic link that stood under this name was replaced by the backup's file; what it pointed to is unchanged:\n",
+                       "Symbolic links that stood under these names were replaced by the backup's files; what they pointed to is unchanged:\n")
+               + lines.joinIntoString ("\n") + "\n";
+    }
+
+    /** Where the earlier backup's files went that this one did not replace. */
+    juce::String earlierFilesText (const BackupResult& r)
+    {
+        const auto& earlier = r.earlierFiles;
+        juce::String text;
+        if (! earlier.moved.isEmpty())
+            text << plural (earlier.moved.size(),
+                            "The file of the earlier backup that this one did not replace was moved into ",
+                            "The files of the earlier backup that this one did not replace were moved into ")
+                 << earlier.folder.getFullPathName() << ", so that the two backups do not mix: " << backupFilesText (earlier.moved) << ".\n";
+        if (! earlier.notMoved.isEmpty())
+            text << plural (earlier.notMoved.size(),
+                            "A file of the earlier backup could not be moved aside: it stands beside the new files, but is no part of this backup: ",
+                            "Files of the earlier backup could not be moved aside: they stand beside the new files, but are no part of this backup: ")
+                 << backupFilesText (earlier.notMoved) << ".\n";
         return text;
     }
 } // namespace
 
-juce::String numberList (const std::vector<int>& numbers)
+juce::String numberList (const std::vector<int>& numbers) { return listOfNumbers (numbers); }
+
+juce::String missingReplies (const TransferSession::Result& result, const juce::String& oneItem, const juce::String& items)
 {
-    return listOf (numbers, [] (int n) { return juce::String (n); });
+    return missingText (result, result.missing.size() == 1 ? oneItem : items, {}, {}).trimEnd();
 }
 
 juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 
 juce::String bankList (const std::vector<int>& banks)
 {
-    return listOf (banks, [] (int b) { return bankLetter (b); });
+    return listOfNumbers (banks, bankLetter);
 }
 
 juce::String patchBankGet (const TransferSession::Result& r, int synthBank, int editorBank)
@@ -129,12 +170,15 @@ juce::String backup (const BackupResult& r)
     if (r.cancelled)
         return "The backup was cancelled. Nothing was written to " + where + ".";
 
+    const auto links = replacedLinksText (r);
     if (r.isComplete())
-        return "Everything Lumo holds is saved in " + where + ":\n\n"
-               "26 bank files, \"" + backupfolder::bankFileName (0) + "\" to \"" + backupfolder::bankFileName (25) + "\", with 128 patches each;\n"
-               "\"" + backupfolder::multiFileName() + "\" with the 128 multis, and \"" + backupfolder::multiNamesFileName() + "\" with their names.\n\n"
-               "Every patch and multi arrived with a correct checksum, and every file was read back after saving. "
-               "Load Patch Bank and Load Multi Bank read these files.";
+        return ("Everything Lumo holds is saved in " + where + ":\n\n"
+                "26 bank files, \"" + backupfolder::bankFileName (0) + "\" to \"" + backupfolder::bankFileName (25) + "\", with 128 patches each;\n"
+                "\"" + backupfolder::multiFileName() + "\" with the 128 multis, and \"" + backupfolder::multiNamesFileName() + "\" with their names.\n\n"
+                "Every patch and multi arrived with a correct checksum, and every file was read back after saving. "
+                "Load Patch Bank and Load Multi Bank read these files."
+                + (links.isEmpty() ? juce::String() : "\n\n" + links))
+            .trimEnd();
 
     std::vector<int> savedBanks;
     juce::StringArray otherSaved, problems;
@@ -156,7 +200,9 @@ juce::String backup (const BackupResult& r)
         }
 
         const auto& f = part.fetch;
-        if (f.isComplete())
+        if (part.notTried.isNotEmpty())
+            problems.add (part.what + ": \"" + part.fileName + "\" was not written, " + part.notTried + ".");
+        else if (f.isComplete())
             problems.add (part.what + ": \"" + part.fileName + "\" could not be written (" + part.writeError + ").");
         else if (f.outcome == Outcome::incomplete && f.anyReply)
             problems.add (part.what + ": not saved, " + juce::String (f.missing.size()) + " of " + juce::String (f.expected) + " did not arrive intact ("
@@ -186,6 +232,9 @@ juce::String backup (const BackupResult& r)
         text << (notReached.size() == 1 ? "Bank " : "Banks ") << bankList (notReached) << ", the multis and their names were not asked for.\n";
     else if (r.parts.size() == (std::size_t) BackupRun::numBanks)
         text << "The multis and their names were not asked for.\n";
+    for (const auto& section : { links, earlierFilesText (r) })
+        if (section.isNotEmpty())
+            text << "\n" << section;
     if (r.stopReason.isNotEmpty())
         text << "\n" << r.stopReason;
     return text.trimEnd();
@@ -199,9 +248,10 @@ juce::String restore (const RestoreResult& r)
         auto line = "Bank " + bankLetter (b.bank) + ": ";
         if (b.written < backupfolder::patchesPerBank)
         {
+            const auto waitingText = sendfailure::stillWaitingSentence (b.waitingAtFailure, b.written, "patch", "patches");
             line << juce::String (b.written) << " of 128 patches written" << (r.cancelled ? " before Cancel" : "")
                  << (b.written > 0 ? " (patches 0 to " + juce::String (b.written - 1) + "); the others are as they were" : "; the bank is as it was")
-                 << ". Not read back.";
+                 << "." << (waitingText.isEmpty() ? juce::String() : " " + waitingText) << " Not read back.";
         }
         else if (! b.readBack)
         {

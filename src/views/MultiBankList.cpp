@@ -1,5 +1,7 @@
 #include "views/MultiBankList.h"
 
+#include <utility>
+
 namespace lumo
 {
 namespace
@@ -14,9 +16,14 @@ MultiBankList::MultiBankList (MultiStore& s, UserInteraction& i) : store (s), in
     banktable::setUp (table, "Part 0 Patch Name", 40, 180);
     table.setHeaderHeight (headerHeight);
     addAndMakeVisible (table);
+    table.addMouseListener (this, true);
 }
 
-MultiBankList::~MultiBankList() { table.setModel (nullptr); }
+MultiBankList::~MultiBankList()
+{
+    table.removeMouseListener (this);
+    table.setModel (nullptr);
+}
 
 void MultiBankList::resized() { table.setBounds (getLocalBounds().reduced (border)); }
 
@@ -33,12 +40,39 @@ void MultiBankList::selectRow (int row)
 void MultiBankList::selectedRowsChanged (int lastRowSelected)
 {
     // A selection that became empty chooses nothing.
-    if (lastRowSelected >= 0 && lastRowSelected < numRows)
-        chooseRowForEditing (lastRowSelected);
+    if (lastRowSelected < 0 || lastRowSelected >= numRows)
+        return;
+
+    // The table selects a row as the mouse goes down on it, but the press may yet drag the row
+    // away; asking "Overwrite Changes?" now would put a box in the way of that drag.
+    if (table.isMouseButtonDown (true))
+    {
+        press = { lastRowSelected, false };
+        return;
+    }
+    chooseRowForEditing (lastRowSelected);
 }
+
+void MultiBankList::dragOperationStarted (const SourceDetails&) { press.becameDrag = true; }
+
+void MultiBankList::mouseUp (const juce::MouseEvent&)
+{
+    // A drag chose its landing row when it was dropped; a press that stayed a click chooses its
+    // row now, unless something else was selected meanwhile.
+    const auto ended = std::exchange (press, {});
+    if (ended.row >= 0 && ! ended.becameDrag && ended.row == getSelectedRow())
+        chooseRowForEditing (ended.row);
+}
+
+void MultiBankList::cellDoubleClicked (int row, int, const juce::MouseEvent&) { chooseRowForEditing (row); }
+
+void MultiBankList::returnKeyPressed (int lastRowSelected) { chooseRowForEditing (lastRowSelected); }
 
 void MultiBankList::chooseRowForEditing (int row)
 {
+    if (row < 0 || row >= numRows)
+        return;
+
     if (! store.isModified())
     {
         store.selectMultiForEditing (row);

@@ -10,8 +10,10 @@ namespace lumo
 {
 /** The editor multi bank as a table of its 128 multis, each named after the patch its first
     part plays. Selecting a row chooses that multi for editing (asking first when the edit multi
-    holds unsaved changes). Rows are dragged within the list to move a multi (Ctrl copies it
-    instead); a red mark shows where it will land. */
+    holds unsaved changes); a press of the mouse chooses its row when it ends without having
+    become a drag. A double click or Return chooses a row also when it is selected already.
+    Rows are dragged within the list to move a multi (Ctrl copies it instead); a red mark shows
+    where it will land. */
 class MultiBankList final : public juce::Component,
                             public juce::TableListBoxModel,
                             public juce::DragAndDropContainer,
@@ -51,7 +53,15 @@ public:
     void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
     void paintCell (juce::Graphics&, int row, int column, int width, int height, bool selected) override;
     void selectedRowsChanged (int lastRowSelected) override;
+    void cellDoubleClicked (int row, int column, const juce::MouseEvent&) override;
+    void returnKeyPressed (int lastRowSelected) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+
+    // The end of a press on the table's rows (this list listens to them)
+    void mouseUp (const juce::MouseEvent&) override;
+
+    // DragAndDropContainer
+    void dragOperationStarted (const SourceDetails&) override;
 
     // DragAndDropTarget: rows of this list only
     bool isInterestedInDragSource (const SourceDetails&) override;
@@ -75,6 +85,13 @@ private:
     juce::Font cellFont { 14.0f };
 
     banktable::DropHover drag;
+
+    /** The row a press of the mouse selected, until the press ends; whether it became a drag. */
+    struct Press
+    {
+        int row = -1;
+        bool becameDrag = false;
+    } press;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiBankList)
 };

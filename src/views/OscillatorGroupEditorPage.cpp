@@ -55,6 +55,8 @@ namespace
     const juce::Rectangle<int> group1Normal { 4, 4, 782, 270 }, group1Hypersaw { 4, 4, 412, 156 };
     const juce::Rectangle<int> group2Bounds { 4, 278, 782, 216 };
     constexpr int slider30NormalX = 532, slider30HypersawX = 236;
+    // Where both groups' wavetable controls begin, just right of their sub oscillator controls.
+    constexpr int waveControlsX = 332;
     constexpr int fixedKnobSize = 80, fixedCaptionWidth = 80;
 
     void placeKnobs (const std::vector<CaptionedKnob*>& knobs, int x, int y)
@@ -86,12 +88,16 @@ namespace
         caption.setBounds (x - captionInset, firstRowY + captionTop, width + 2 * captionInset, captionHeight);
     }
 
-    constexpr int wavetableTextWidth = 124;
+    // The wavetable's box holds the longest name; the wave number's box a number of up to three
+    // digits, with the previous and next buttons before it. Both tracks start at the same place.
+    constexpr int wavetableBoxWidth = 104, positionBoxWidth = 48, textBoxHeight = 24;
+    constexpr int stepButtonWidth = 26, stepButtonGap = 2;
+    static_assert (positionBoxWidth + 2 * (stepButtonWidth + stepButtonGap) == wavetableBoxWidth);
 
-    void styleAsLineSlider (juce::Slider& slider)
+    void styleAsLineSlider (juce::Slider& slider, int boxWidth)
     {
         slider.setSliderStyle (juce::Slider::LinearHorizontal);
-        slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, wavetableTextWidth, 24);
+        slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, boxWidth, textBoxHeight);
     }
 } // namespace
 
@@ -230,11 +236,10 @@ void OscillatorGroupEditorPage::buildWaveControls (Group& group)
 {
     group.wavetable = &lookup.add (group.wavetableIndex, controls.knob<WaveGroupSlider> (group.wavetableIndex, "Wavetable\nGroup"));
     group.position = &lookup.add (group.positionIndex, controls.knob (group.positionIndex, "Wavetable\nNumber"));
+    styleAsLineSlider (*group.wavetable->slider, wavetableBoxWidth);
+    styleAsLineSlider (*group.position->slider, positionBoxWidth);
     for (auto* knob : { group.wavetable, group.position })
-    {
-        styleAsLineSlider (*knob->slider);
         knob->caption.setJustificationType (juce::Justification::centredRight);
-    }
     controls.attachment (group.wavetableIndex).setEditHandler ([this, &group] (int wavetable) { changeWavetable (group, wavetable); });
     controls.attachment (group.positionIndex).setEditHandler ([this, &group] (int position) { changePosition (group, position); });
 
@@ -242,6 +247,7 @@ void OscillatorGroupEditorPage::buildWaveControls (Group& group)
     addAndMakeVisible (*group.scope);
     group.scopeLabel = &controls.addLabel ("Wave\nScope", juce::Justification::centredRight);
     group.scopeLabel->setFont (juce::Font (captionFontHeight));
+    group.scopeLabel->setBorderSize ({ 1, 0, 1, 0 });
 
     group.previous = std::make_unique<juce::TextButton> ("<", "Previous Wave");
     group.next = std::make_unique<juce::TextButton> (">", "Next Wave");
@@ -265,20 +271,27 @@ namespace
         placeGrid (buttonsOf (tuning), x + nameWidth + 2, y + 20, 2, buttonWidth, rowHeight);
     }
 
-    /** Wavetable and wave number sliders, then the scope with the previous and next buttons:
-        428 x 70. */
+    /** The wavetable and wave number rows, with the previous and next buttons before the wave
+        number, then the scope with its caption, from x up to the group frame's right edge:
+        70 high. The tracks take whatever width the rest leaves. */
     void placeWaveControls (CaptionedKnob& wavetable, CaptionedKnob& position, juce::Component& scope, juce::Label& scopeLabel,
                             juce::Component& previous, juce::Component& next, int x, int y)
     {
-        constexpr int captionWidth = 90, sliderWidth = 186, rowHeight = 32, rowPitch = 36;
-        placeGrid ({ &wavetable.caption, &position.caption }, x, y, 1, captionWidth, rowHeight, rowPitch - rowHeight);
-        placeGrid ({ wavetable.slider.get(), position.slider.get() }, x + captionWidth + 2, y, 1, sliderWidth, rowHeight,
-                   rowPitch - rowHeight);
+        constexpr int captionWidth = 66, rowHeight = 32, rowPitch = 36;
+        constexpr int scopeLabelWidth = 44, scopeGap = 6;
+        const int scopeX = group1Normal.getRight() - 6 - WaveScopeSheet::cellSize;
+        const int slidersX = x + captionWidth + 2;
+        const int slidersRight = scopeX - scopeLabelWidth - 2 - scopeGap;
 
-        const auto scopeX = x + captionWidth + sliderWidth + 64;
-        scopeLabel.setBounds (scopeX - 56, y + 19, 52, 32);
+        placeGrid ({ &wavetable.caption, &position.caption }, x, y, 1, captionWidth, rowHeight, rowPitch - rowHeight);
+        wavetable.slider->setBounds (slidersX, y, slidersRight - slidersX, rowHeight);
+        const int positionX = slidersX + 2 * (stepButtonWidth + stepButtonGap);
+        position.slider->setBounds (positionX, y + rowPitch, slidersRight - positionX, rowHeight);
+        const int buttonY = y + rowPitch + (rowHeight - textBoxHeight) / 2;
+        placeGrid ({ &previous, &next }, slidersX, buttonY, 2, stepButtonWidth, textBoxHeight, stepButtonGap);
+
+        scopeLabel.setBounds (scopeX - scopeLabelWidth - 2, y + 19, scopeLabelWidth, 32);
         scope.setBounds (scopeX, y + 11, WaveScopeSheet::cellSize, WaveScopeSheet::cellSize);
-        placeGrid ({ &previous, &next }, scopeX + WaveScopeSheet::cellSize + 6, y + 4, 1, 34, 26, 8);
     }
 } // namespace
 
@@ -302,7 +315,7 @@ void OscillatorGroupEditorPage::layOutNormal()
     group1.shape->caption.setBounds (subX, secondRowY + 80, 216, 18);
     placeGrid (buttonsOf (*group1.shape), subX, secondRowY + 100, 2, 104, 22, 8);
     placeWaveControls (*group1.wavetable, *group1.position, *group1.scope, *group1.scopeLabel, *group1.previous, *group1.next,
-                       subX + 236, secondRowY + 24);
+                       waveControlsX, secondRowY + 24);
 
     // Group 2: its eleven knobs in a row; below, the sub oscillator and the wavetable.
     group2.frame->setBounds (group2Bounds);
@@ -310,10 +323,10 @@ void OscillatorGroupEditorPage::layOutNormal()
     placeKnobs (group2.knobs, rowX, y2);
     const int lowerY = y2 + captionTop + captionHeight + 4;
     placeTuning (*group2.tuning, *group2.rootModeLabel, *group2.subModeLabel, rowX, lowerY);
-    group2.shape->caption.setBounds (rowX + 232, lowerY, 104, 18);
-    placeGrid (buttonsOf (*group2.shape), rowX + 232, lowerY + 20, 1, 100, 24, 2);
+    group2.shape->caption.setBounds (rowX + 220, lowerY, 96, 18);
+    placeGrid (buttonsOf (*group2.shape), rowX + 220, lowerY + 20, 1, 92, 24, 2);
     placeWaveControls (*group2.wavetable, *group2.position, *group2.scope, *group2.scopeLabel, *group2.previous, *group2.next,
-                       rowX + 340, lowerY);
+                       waveControlsX, lowerY);
 }
 
 void OscillatorGroupEditorPage::layOutHypersaw()
@@ -441,8 +454,7 @@ void OscillatorGroupEditorPage::stepWave (int number, int step)
 {
     auto& group = groups[(size_t) number];
     const auto size = WavetableSize()[(size_t) selectedWavetable (group)];
-    auto& slider = *group.position->slider;
-    const auto position = truncateToInt (slider.getValue());
+    const auto position = truncateToInt (group.position->slider->getValue());
 
     auto stepped = position + step;
     if (stepped < 0)
@@ -450,18 +462,22 @@ void OscillatorGroupEditorPage::stepWave (int number, int step)
     else if (stepped >= size)
         stepped = 0;
 
-    // The slider's own change sends the position, after this click has been handled.
-    slider.setValue (stepped, juce::sendNotificationAsync);
-    showWaveInScope (group, stepped);
+    // Stored and sent at once: a reply handled before a later notification of the slider would
+    // show the old position again, and that would be sent instead.
+    controls.show (group.positionIndex, stepped);
+    changePosition (group, stepped);
 }
 
 void OscillatorGroupEditorPage::switchHardSync (bool on)
 {
     send (hardSyncIndex, on ? 1 : 0);
-    // Hard sync and FM from group 2 exclude each other: the FM knob goes to 0, and its own
-    // change sends that (nothing, when it stood at 0 already).
-    if (on)
-        lookup.knob (fmAmount).slider->setValue (0.0, juce::sendNotificationAsync);
+    // Hard sync and FM from group 2 exclude each other: the FM amount goes to 0, stored and sent
+    // at once for the same reason as a wave step is.
+    if (on && store.getEditBuffer().bytes[(size_t) fmAmount] != 0)
+    {
+        controls.show (fmAmount, 0);
+        send (fmAmount, 0);
+    }
 }
 
 } // namespace lumo

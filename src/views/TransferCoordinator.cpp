@@ -3,6 +3,7 @@
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/BackupFolder.h"
+#include "transfer/FetchProgressText.h"
 #include "transfer/TransferReports.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ TransferCoordinator::~TransferCoordinator()
 
 bool TransferCoordinator::isBusy() const noexcept
 {
-    return fetch != nullptr || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
+    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
 }
 
 juce::String TransferCoordinator::describeTimeLeft (double seconds)
@@ -70,7 +71,8 @@ bool TransferCoordinator::stillCatchingReplies (const juce::String& title)
 {
     // A finished backup or restore may still be keeping its late answers from the stores;
     // another transfer now would let them in.
-    const bool catching = (backupRun != nullptr && backupRun->isCatchingReplies()) || (restoreRun != nullptr && restoreRun->isCatchingReplies());
+    const bool catching = (fetch != nullptr && fetch->isCatchingReplies()) || (backupRun != nullptr && backupRun->isCatchingReplies())
+                          || (restoreRun != nullptr && restoreRun->isCatchingReplies());
     if (catching)
         notifier.inform (title, "Lumo is still sending answers to the last transfer. Please try again in a few seconds.");
     return catching;
@@ -99,18 +101,16 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
         return;
     }
 
+    fetch.reset(); // the last one has stopped watching
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
-    const auto bankText = "Bank " + transferreport::bankLetter (synthBank);
     progress = interaction.showProgress (title, [this] {
         if (fetch != nullptr)
             fetch->getSession().cancel();
     });
     auto& session = fetch->getSession();
-    session.onProgress = [this, bankText] (const TransferSession::Progress& p) {
+    session.onProgress = [this, synthBank] (const TransferSession::Progress& p) {
         if (progress != nullptr)
-            progress->show ((double) p.received / juce::jmax (1, p.expected),
-                            bankText + ": " + juce::String (p.received) + " of " + juce::String (p.expected) + " patches received",
-                            p.round > 0 ? "Asking again for the patches still missing" : "");
+            showFetchProgress (transferreport::patchBankProgress (p, synthBank));
     };
     session.onFinished = [this, title, synthBank, editorBank] (const TransferSession::Result& r) {
         finishFetch (title, r.isComplete(), transferreport::patchBankGet (r, synthBank, editorBank));
@@ -130,6 +130,7 @@ void TransferCoordinator::getMultiBank()
         return;
     }
 
+    fetch.reset(); // the last one has stopped watching
     fetch = LibrarianFetch::multiBank (manager, context, multis, clock, timing);
     progress = interaction.showProgress (multiGetTitle, [this] {
         if (fetch != nullptr)
@@ -138,9 +139,7 @@ void TransferCoordinator::getMultiBank()
     auto& session = fetch->getSession();
     session.onProgress = [this] (const TransferSession::Progress& p) {
         if (progress != nullptr)
-            progress->show ((double) p.received / juce::jmax (1, p.expected),
-                            "Multis: " + juce::String (p.received) + " of " + juce::String (p.expected) + " received",
-                            p.round > 0 ? "Asking again for the multis still missing" : "");
+            showFetchProgress (transferreport::multiBankProgress (p));
     };
     session.onFinished = [this] (const TransferSession::Result& r) {
         finishFetch (multiGetTitle, r.isComplete(), transferreport::multiBankGet (r));
@@ -149,11 +148,17 @@ void TransferCoordinator::getMultiBank()
     session.start();
 }
 
+void TransferCoordinator::showFetchProgress (const transferreport::FetchProgressText& text)
+{
+    progress->show (text.fraction, text.stage, text.note);
+}
+
 void TransferCoordinator::finishFetch (const juce::String& title, bool complete, const juce::String& text)
 {
-    // Called by the session itself, which goes with the fetch: nothing of it is used after.
+    // The fetch stays until the next transfer: answers to its requests may still come, and
+    // a Get started before they are over would count them as its own.
     progress.reset();
-    fetch.reset();
+    fetch->release();
     report (title, complete, text);
 }
 
@@ -170,10 +175,7 @@ void TransferCoordinator::backUp()
     if (! folder->isDirectory())
         return notifier.warn (backupTitle, "\"" + folder->getFullPathName() + "\" is not a folder that can be written to.");
 
-    juce::StringArray existing;
-    for (const auto& name : backupfolder::allFileNames())
-        if (folder->getChildFile (name).exists())
-            existing.add (name);
+    const auto existing = backupfolder::existingFileNames (*folder);
 
     if (existing.isEmpty())
         return startBackup (*folder);
@@ -183,7 +185,9 @@ void TransferCoordinator::backUp()
     interaction.askOkCancel ({ backupTitle,
                                juce::String ("The folder ") + chosen.getFullPathName() + " already holds a backup of Lumo ("
                                    + juce::String (existing.size()) + (existing.size() == 1 ? " file, \"" : " files, such as \"") + existing[0]
-                                   + "\").\n\nReplace it with a new backup? Its files are replaced only once the new ones are complete.",
+                                   + "\").\n\nReplace it with a new backup? Its files are replaced only at the end, by complete new ones; "
+                                     "any that the new backup cannot replace are moved into a folder \"Earlier backup\" inside it, so that "
+                                     "the two backups never mix.",
                                "Yes, replace the backup",
                                {} },
                              [self, chosen] {

@@ -1,4 +1,5 @@
 #include "catalogue/ValueDisplaySliders.h"
+#include "support/SliderTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -7,30 +8,10 @@
 #include <memory>
 
 using namespace lumo;
+using lumo::test::typeInto;
 
 namespace
 {
-juce::Label* textBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
-
-/** Types into the slider's own text box, as a user would, and returns what the box then shows. */
-juce::String type (juce::Slider& slider, const juce::String& text)
-{
-    auto* box = textBoxOf (slider);
-    if (box == nullptr)
-    {
-        ADD_FAILURE() << "the slider has no text box";
-        return {};
-    }
-    box->setText (text, juce::sendNotificationSync);
-    return box->getText();
-}
-
 template <typename SliderType>
 std::unique_ptr<juce::Slider> make (double minimum, double maximum)
 {
@@ -78,11 +59,11 @@ TEST (TimeSliders, ShowSecondsAndReadTypedTimes)
         EXPECT_EQ (slider->getTextFromValue (0), "0.000s");
         EXPECT_EQ (slider->getValueFromText ("20"), 127);
 
-        EXPECT_EQ (type (*slider, "100"), "20.00s") << "beyond the top: limited by the range";
+        EXPECT_EQ (typeInto (*slider, "100"), "20.00s") << "beyond the top: limited by the range";
         EXPECT_EQ (slider->getValue(), 127);
-        EXPECT_EQ (type (*slider, "5.079s"), "5.079s");
+        EXPECT_EQ (typeInto (*slider, "5.079s"), "5.079s");
         EXPECT_EQ (slider->getValue(), 64);
-        EXPECT_EQ (type (*slider, "-3"), "0.000s");
+        EXPECT_EQ (typeInto (*slider, "-3"), "0.000s");
         EXPECT_EQ (slider->getValue(), 0);
     }
     EXPECT_EQ (eg.getFullScaleSeconds(), 20.0);
@@ -96,30 +77,32 @@ TEST (LfoRateSlider, ShowsHertzAndKeepsItsValueOnBadText)
     EXPECT_EQ (slider.getTextFromValue (0), "0.1Hz");
     EXPECT_EQ (slider.getTextFromValue (127), "12.8Hz");
 
-    EXPECT_EQ (type (slider, "1.7Hz"), "1.7Hz");
+    EXPECT_EQ (typeInto (slider, "1.7Hz"), "1.7Hz");
     EXPECT_EQ (slider.getValue(), 16);
-    EXPECT_EQ (type (slider, "50"), "1.7Hz");
+    EXPECT_EQ (typeInto (slider, "50"), "1.7Hz");
     EXPECT_EQ (slider.getValue(), 16);
-    EXPECT_EQ (type (slider, ""), "1.7Hz");
+    EXPECT_EQ (typeInto (slider, ""), "1.7Hz");
     EXPECT_EQ (slider.getValue(), 16);
 }
 
-TEST (NameTableSliders, ShowNamesAndReadEveryTextAsTheFirst)
+TEST (NameTableSliders, ShowNamesAndTakeATypedNameOnly)
 {
     struct Case
     {
         std::unique_ptr<juce::Slider> slider;
         double value;
         const char* text;
+        const char* typed;
+        double typedValue;
     };
 
     Case cases[] = {
-        { std::make_unique<LfoShapeSlider>(), 29, "Pulse 1" },
-        { std::make_unique<LfoSyncSlider>(), 7, "MIDI 1/4" },
-        { std::make_unique<DistAlgoSlider>(), 2, "Soft Bitcrusher" },
-        { std::make_unique<WaveGroupSlider>(), 65, "Tannernin" },
-        { std::make_unique<DistAlgoSlider>(), 150, "Gnasher" },   // beyond the table: its last name
-        { std::make_unique<WaveGroupSlider>(), 127, "Violin" },
+        { std::make_unique<LfoShapeSlider>(), 29, "Pulse 1", "triangle", 2 },
+        { std::make_unique<LfoSyncSlider>(), 7, "MIDI 1/4", "Internal", 0 },
+        { std::make_unique<DistAlgoSlider>(), 2, "Soft Bitcrusher", "hard r", 1 },
+        { std::make_unique<WaveGroupSlider>(), 65, "Tannernin", "violin", 71 },
+        { std::make_unique<DistAlgoSlider>(), 150, "Gnasher", "Soft Rectifier", 0 }, // beyond the table: its last name
+        { std::make_unique<WaveGroupSlider>(), 127, "Violin", "Construct set 1", 0 },
     };
 
     for (auto& c : cases)
@@ -127,9 +110,13 @@ TEST (NameTableSliders, ShowNamesAndReadEveryTextAsTheFirst)
         c.slider->setRange (0, 200, 1);
         c.slider->setValue (c.value, juce::dontSendNotification);
         EXPECT_EQ (c.slider->getTextFromValue (c.slider->getValue()), c.text);
-        EXPECT_EQ (c.slider->getValueFromText (c.text), 0.0);
-        type (*c.slider, "anything");
-        EXPECT_EQ (c.slider->getValue(), 0.0) << c.text;
+
+        // Text that names nothing leaves the value, and the box shows its name again.
+        EXPECT_EQ (typeInto (*c.slider, "anything"), c.text);
+        EXPECT_EQ (c.slider->getValue(), c.value) << c.text;
+
+        EXPECT_EQ (typeInto (*c.slider, c.typed), c.slider->getTextFromValue (c.typedValue));
+        EXPECT_EQ (c.slider->getValue(), c.typedValue) << c.typed;
     }
 }
 
@@ -154,9 +141,9 @@ TEST (EqSliders, ShowFrequenciesAndQ)
         EXPECT_EQ (frequency->getValueFromText ("1000Hz"), 0.0);
 
     q.setRange (0, 127, 1);
-    EXPECT_EQ (type (q, "1"), "1.01");
+    EXPECT_EQ (typeInto (q, "1"), "1.01");
     EXPECT_EQ (q.getValue(), 17);
-    EXPECT_EQ (type (q, "100"), "15.40");
+    EXPECT_EQ (typeInto (q, "100"), "15.40");
     EXPECT_EQ (q.getValue(), 127);
 }
 
@@ -168,26 +155,26 @@ TEST (MultiPartSliders, ChannelBankAndNote)
     EXPECT_EQ (channel.getTextFromValue (15), "16");
     EXPECT_EQ (channel.getTextFromValue (16), "Off");
     channel.setValue (4, juce::dontSendNotification);
-    EXPECT_EQ (type (channel, "40"), "5");
-    EXPECT_EQ (type (channel, "3"), "3");
+    EXPECT_EQ (typeInto (channel, "40"), "5");
+    EXPECT_EQ (typeInto (channel, "3"), "3");
     EXPECT_EQ (channel.getValue(), 2);
-    EXPECT_EQ (type (channel, "off"), "Off");
+    EXPECT_EQ (typeInto (channel, "off"), "Off");
     EXPECT_EQ (channel.getValue(), 16);
 
     PatchBankSlider bank;
     bank.setRange (0, 25, 1);
     EXPECT_EQ (bank.getTextFromValue (2), "C");
-    EXPECT_EQ (type (bank, "d"), "D");
+    EXPECT_EQ (typeInto (bank, "d"), "D");
     EXPECT_EQ (bank.getValue(), 3);
-    EXPECT_EQ (type (bank, "9"), "D");
+    EXPECT_EQ (typeInto (bank, "9"), "D");
     EXPECT_EQ (bank.getValue(), 3);
 
     NoteSlider note;
     note.setRange (0, 127, 1);
     EXPECT_EQ (note.getTextFromValue (60), "C4  ");
-    EXPECT_EQ (type (note, "c#4"), "C#4 ");
+    EXPECT_EQ (typeInto (note, "c#4"), "C#4 ");
     EXPECT_EQ (note.getValue(), 61);
-    EXPECT_EQ (type (note, "H2"), "C#4 ");
+    EXPECT_EQ (typeInto (note, "H2"), "C#4 ");
     EXPECT_EQ (note.getValue(), 61);
 }
 
@@ -218,7 +205,7 @@ TEST (ValueDisplaySliders, SurviveAnyTypedText)
         {
             EXPECT_TRUE (std::isfinite (slider->getValueFromText (text))) << "'" << text.substring (0, 20) << "'";
 
-            const auto shown = type (*slider, text);
+            const auto shown = typeInto (*slider, text);
             const auto value = slider->getValue();
             EXPECT_TRUE (std::isfinite (value));
             EXPECT_TRUE (range.getStart() <= value && value <= range.getEnd()) << value;

@@ -203,6 +203,51 @@ TEST (TableNameText, LooksUpAndClampsToTheTable)
     EXPECT_EQ (tableNameText (juce::StringArray(), 3), "");
 }
 
+// A typed name picks its entry: the whole name first (in any case, spaces around it ignored),
+// else the one name it begins; anything else, an ambiguous beginning included, keeps the value.
+TEST (TableValueFromText, ATypedNamePicksItsEntryAndAnythingElseKeepsTheValue)
+{
+    struct Case
+    {
+        const juce::StringArray& names;
+        const char* typed;
+        double value;
+    };
+    const Case cases[] = {
+        { WavetableNames(), "Violin", 71 },
+        { WavetableNames(), "  vIOLIN\t", 71 },
+        { WavetableNames(), "Construct set 1", 0 },  // not "Construct set 10"…"19", which it begins
+        { WavetableNames(), "construct set 2", 1 },
+        { WavetableNames(), "Electric org I", 35 },  // not "Electric org II"
+        { WavetableNames(), "Sine", 60 },            // not "Sine reduced" or "Sine harmonics"
+        { WavetableNames(), "tann", 65 },
+        { WavetableNames(), "c6", 26 },
+        { WavetableNames(), "Saw", current },        // "Saw reduced" or "Sawtooth"?
+        { WavetableNames(), "Construct", current },
+        { WavetableNames(), "Violins", current },
+        { WavetableNames(), "65", current },
+        { WavetableNames(), "", current },
+        { WavetableNames(), "   ", current },
+        { WavetableNames(), "Cell\u00f6", current },
+        { WavetableNames(), "Vi\u00f6lin", current },
+        { LfoShapeNames(), "pulse 2", 30 },
+        { LfoShapeNames(), "Blend 4", 87 },
+        { LfoShapeNames(), "blend 44", 127 },
+        { LfoShapeNames(), "S&H", 3 },
+        { LfoSyncNames(), "midi 1/16", 1 },
+        { LfoSyncNames(), "MIDI 1/1", 11 },
+        { LfoSyncNames(), "MIDI 1/", current },
+        { DistortionAlgorithmNames(), "gnash", 4 },
+        { DistortionAlgorithmNames(), "Soft", current },
+        { juce::StringArray(), "Sine", current },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tableValueFromText (c.names, juce::String (juce::CharPointer_UTF8 (c.typed)), current), c.value) << "'" << c.typed << "'";
+
+    // A very long text is no name either.
+    EXPECT_EQ (tableValueFromText (WavetableNames(), juce::String::repeatedString ("Violin", 100000), current), current);
+}
+
 //==============================================================================
 TEST (EqText, Frequencies)
 {

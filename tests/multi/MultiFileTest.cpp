@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -278,7 +279,7 @@ TEST (MultiFile, FailedSaveIsReportedAndLeavesTheOldFile)
     const Case cases[] = {
         { "inside a regular file", existing.getChildFile ("bank.syx"), "Could not open file" },
         { "a folder", scratch.folder, "Could not open file" },
-        { "a full disk", juce::File ("/dev/full"), writeFailed },
+        { "a device", juce::File ("/dev/full"), "Could not open file" },
     };
     for (const auto& c : cases)
     {
@@ -304,4 +305,53 @@ TEST (MultiFile, FailedSaveIsReportedAndLeavesTheOldFile)
     EXPECT_EQ (readAll (existing), oldContent);
     // No half-written temporary file is left beside it.
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+TEST (MultiFile, DamagedMultisAreNamedInOneBoxAndLoadAsTheInitMulti)
+{
+    CapturingMultiStore c;
+    ScratchFolder scratch;
+    auto content = multibankfile::serialise (distinctBank (7), 3);
+    for (int damaged : { 5, 6, 7, 100 })
+        content[(std::size_t) damaged * multibankfile::messageSize + 8 + 40] ^= 0x01;
+
+    c.store.loadMultiFile (scratch.file ("multis with damage.syx", content));
+
+    ASSERT_EQ (c.notifier.reports.size(), 1u);
+    EXPECT_EQ (c.notifier.reports[0].kind, UserNotifier::Kind::warning);
+    EXPECT_EQ (c.notifier.reports[0].title, "File Chooser...");
+    EXPECT_EQ (c.notifier.reports[0].message, "4 multis in this file are damaged (their checksums do not match). "
+                                              "They were loaded as the init multi into slots 5 to 7 and 100 of the Editor Multis.");
+    for (int n = 0; n < 128; ++n)
+    {
+        const bool damaged = (n >= 5 && n <= 7) || n == 100;
+        EXPECT_EQ (c.store.getMulti (n), damaged ? InitMulti : distinctMulti (n, 7)) << n;
+    }
+}
+
+TEST (MultiFile, APipeOrADeviceIsRefusedWithoutWaitingForIt)
+{
+    // A pipe nobody writes to would hold the load in open() for good: each case runs in a child
+    // that is stopped if it blocks.
+    CapturingMultiStore c;
+    ScratchFolder scratch;
+    const auto at = [&] (const char* name) { return scratch.folder.getChildFile (name).getFullPathName(); };
+    ASSERT_EQ (::mkfifo (at ("Lumo Multis.syx").toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::symlink ("Lumo Multis.syx", at ("to the pipe.syx").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", at ("zero.syx").toRawUTF8()), 0);
+    const auto before = c.store.getMulti (9);
+
+    for (const char* name : { "Lumo Multis.syx", "to the pipe.syx", "zero.syx" })
+    {
+        const auto outcome = runWithLimits ([&] {
+            std::string said;
+            c.store.loadMultiFile (scratch.folder.getChildFile (name));
+            for (auto& r : c.notifier.reports)
+                said += (r.title + ": " + r.message + "\n").toStdString();
+            if (! (c.store.getMulti (9) == before))
+                said += "slot 9 changed\n";
+            return said;
+        });
+        EXPECT_EQ (outcome.problem, "File Chooser...: Could not open file\n") << name;
+    }
 }

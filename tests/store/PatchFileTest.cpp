@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -208,12 +209,17 @@ TEST (PatchFiles, LoadingEdgeCases)
     const auto multiRecord = sysex::multiDump (17, 0x00, 3, filler (128, 0x10).data());
     const auto first = recordFor ("F0"), second = recordFor ("F1");
     const juce::String init = "Default Patch Name";
+    // Loading goes on, and the user hears which slots now hold the init patch.
+    const juce::String damagedInto40 = "One patch in this file is damaged (its checksum does not match). "
+                                       "It was loaded as the init patch into slot 40 of Editor Bank B.";
+    const juce::String damagedInto1 = "One patch in this file is damaged (its checksum does not match). "
+                                      "It was loaded as the init patch into slot 1 of Editor Bank B.";
 
     const Case cases[] = {
         { "one record", recordFor ("F0", 0x7F, 0x7F), 40, { { 40, "F0" } }, nullptr },
         { "one record from another device, bank and program", recordFor ("F0", 3, 9, 0x05), 40, { { 40, "F0" } }, nullptr },
-        { "a damaged record", badChecksum, 40, { { 40, init } }, nullptr },
-        { "a record with a byte above 7F", highByte, 40, { { 40, init } }, nullptr },
+        { "a damaged record", badChecksum, 40, { { 40, init } }, &damagedInto40 },
+        { "a record with a byte above 7F", highByte, 40, { { 40, init } }, &damagedInto40 },
         { "the F7 byte is not examined", noEnd, 40, { { 40, "NoEnd" } }, nullptr },
         { "233 bytes", Bytes (first.begin(), first.end() - 1), 40, {}, &notAPatchFile },
         { "255 bytes: one record and 21 more", recordFor ("F0") + filler (21, 0x55), 40, { { 40, "F0" } }, nullptr },
@@ -227,7 +233,7 @@ TEST (PatchFiles, LoadingEdgeCases)
         { "a multi record first", multiRecord + recordFor ("F0"), 40, {}, &notAPatchFile },
         { "a patch, then a multi, then a patch", recordFor ("F0") + multiRecord + recordFor ("F1"), 40, { { 0, "F0" } }, nullptr },
         { "a record cut short after a good one", first + Bytes (second.begin(), second.begin() + 100), 40, { { 0, "F0" } }, nullptr },
-        { "a damaged record among good ones", recordFor ("F0") + badChecksum + recordFor ("F2"), 9, { { 0, "F0" }, { 1, init }, { 2, "F2" } }, nullptr },
+        { "a damaged record among good ones", recordFor ("F0") + badChecksum + recordFor ("F2"), 9, { { 0, "F0" }, { 1, init }, { 2, "F2" } }, &damagedInto1 },
         { "234 bytes of zeros", filler (234), 40, {}, &notAPatchFile },
         { "a header with byte 5 not 00", [] { auto r = recordFor ("F0"); r[5] = 0x01; return r; }(), 40, {}, &notAPatchFile },
     };
@@ -298,6 +304,65 @@ TEST (PatchFiles, LengthLimitsAndRecordCount)
     }
 }
 
+TEST (PatchFiles, DamagedPatchesOfABankAreNamedInOneBox)
+{
+    // Random patches, as a real bank holds them; five of them damaged on the disk.
+    juce::Random random (29952);
+    Bytes content;
+    for (int program = 0; program < 128; ++program)
+    {
+        auto patch = taggedPatch ("R" + juce::String (program));
+        for (int i = 20; i < 200; ++i)
+            patch.bytes[(std::size_t) i] = (Byte) random.nextInt (128);
+        content = content + sysex::patchDump (17, 0x7E, (Byte) program, patch.parameters());
+    }
+    for (int damaged : { 3, 17, 18, 19, 127 })
+        content[(std::size_t) (damaged * 234 + 8 + 100)] ^= 0x01;
+
+    FakeStoreRig rig;
+    ScratchFolder scratch;
+    tagBothBanks (rig.store);
+    rig.store.loadPatchFile (0, 0, scratch.write ("bank with damage.syx", content));
+
+    expectOneReport (rig.notifier,
+                     "5 patches in this file are damaged (their checksums do not match). "
+                     "They were loaded as the init patch into slots 3, 17 to 19 and 127 of Editor Bank A.");
+    for (int s = 0; s < 128; ++s)
+    {
+        const bool damaged = s == 3 || (s >= 17 && s <= 19) || s == 127;
+        EXPECT_EQ (tagOf (rig.store, 0, s), damaged ? juce::String ("Default Patch Name") : "R" + juce::String (s)) << s;
+    }
+}
+
+TEST (PatchFiles, APipeOrADeviceIsRefusedWithoutWaitingForIt)
+{
+    // A pipe nobody writes to would hold the load in open() for good: each case runs in a child
+    // that is stopped if it blocks.
+    ScratchFolder scratch;
+    const auto at = [&] (const char* name) { return scratch.file (name).getFullPathName(); };
+    ASSERT_EQ (::mkfifo (at ("Lumo Bank A.syx").toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::symlink ("Lumo Bank A.syx", at ("to the pipe.syx").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", at ("zero.syx").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("/dev/urandom", at ("random.syx").toRawUTF8()), 0);
+
+    FakeStoreRig rig;
+    tagBothBanks (rig.store);
+    for (const char* name : { "Lumo Bank A.syx", "to the pipe.syx", "zero.syx", "random.syx" })
+    {
+        const auto outcome = runWithLimits ([&] {
+            std::string said;
+            rig.store.loadPatchFile (1, 0, scratch.file (name));
+            for (auto& r : rig.notifier.reports)
+                said += (r.title + ": " + r.message + "\n").toStdString();
+            for (int s = 0; s < 128; ++s)
+                if (tagOf (rig.store, 1, s) != "B" + juce::String (s))
+                    said += "slot " + std::to_string (s) + " changed\n";
+            return said;
+        });
+        EXPECT_EQ (outcome.problem, (fileBox + ": " + cannotOpen + "\n").toStdString()) << name;
+    }
+}
+
 TEST (PatchFiles, FilesThatCannotBeRead)
 {
     ScratchFolder scratch;
@@ -320,7 +385,8 @@ TEST (PatchFiles, SavingWhereNoFileCanBeCreated)
     ScratchFolder scratch;
     auto plain = scratch.write ("plain.syx", filler (10, 0x01));
 
-    for (auto target : { plain.getChildFile ("bank.syx"), scratch.file ("no such folder").getChildFile ("bank.syx"), scratch.folder })
+    // A device is no file either: what it takes is gone.
+    for (auto target : { plain.getChildFile ("bank.syx"), scratch.file ("no such folder").getChildFile ("bank.syx"), scratch.folder, juce::File ("/dev/full") })
     {
         FakeStoreRig rig;
         rig.store.saveBankFile (0, target);
@@ -363,10 +429,12 @@ TEST (PatchFiles, SavingToAFullDiskIsReported)
     for (bool wholeBank : { true, false })
     {
         FakeStoreRig rig;
+        ScratchFolder scratch;
+        FileSizeLimit fullDisk (100);
         if (wholeBank)
-            rig.store.saveBankFile (0, juce::File ("/dev/full"));
+            rig.store.saveBankFile (0, scratch.file ("new bank.syx"));
         else
-            rig.store.savePatchFile (0, 3, juce::File ("/dev/full"));
+            rig.store.savePatchFile (0, 3, scratch.file ("new patch.syx"));
 
         ASSERT_EQ (rig.notifier.reports.size(), 1u) << wholeBank;
         EXPECT_EQ (rig.notifier.reports[0].title, fileBox);

@@ -114,8 +114,28 @@ const char* nameOf (SaveOutcome outcome)
         case SaveOutcome::couldNotOpen: return "couldNotOpen";
         case SaveOutcome::notWritten: return "notWritten";
         case SaveOutcome::damaged: return "damaged";
+        case SaveOutcome::notAFile: return "notAFile";
     }
     return "?";
+}
+
+std::string linkTarget (const std::string& path)
+{
+    char buffer[4096];
+    const auto length = ::readlink (path.c_str(), buffer, sizeof (buffer));
+    return length < 0 ? std::string() : std::string (buffer, (size_t) length);
+}
+
+bool isFifo (const std::string& path)
+{
+    struct stat info {};
+    return ::lstat (path.c_str(), &info) == 0 && S_ISFIFO (info.st_mode);
+}
+
+bool isRegular (const std::string& path)
+{
+    struct stat info {};
+    return ::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
 /** Collects what went wrong inside a child, where gtest's checks cannot reach the parent. */
@@ -185,6 +205,105 @@ TEST (SafeFileWriter, ALinkKeepsPointingAtTheFileThatGetsTheContent)
     struct stat info {};
     ASSERT_EQ (::lstat (scratch.path ("dangling.syx").c_str(), &info), 0);
     EXPECT_TRUE (S_ISLNK (info.st_mode));
+}
+
+TEST (SafeFileWriter, PipesAndDevicesAreRefusedWithoutBlockingAndLeftAsTheyWere)
+{
+    // A pipe nobody reads blocks a plain open for writing for good; a device takes or drops
+    // the bytes and is no file to keep.
+    OpenFolder scratch;
+    ASSERT_EQ (::mkfifo (scratch.path ("Lumo Bank A.syx").c_str(), 0644), 0);
+    ASSERT_EQ (::symlink ("Lumo Bank A.syx", scratch.path ("to the pipe.syx").c_str()), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", scratch.path ("zero.syx").c_str()), 0);
+    ASSERT_EQ (::symlink ("/dev/null", scratch.path ("null.syx").c_str()), 0);
+    const auto entries = scratch.entries();
+
+    for (const std::string name : { "Lumo Bank A.syx", "to the pipe.syx", "zero.syx", "null.syx" })
+    {
+        const auto outcome = runWithLimits ([&] {
+            ChildChecks check;
+            check.expectOutcome (save (scratch.file (name), randomContent (29952, 11)), SaveOutcome::notAFile, name);
+            return check.problems;
+        });
+        EXPECT_EQ (outcome.problem, "") << name;
+    }
+    EXPECT_TRUE (isFifo (scratch.path ("Lumo Bank A.syx")));
+    EXPECT_EQ (linkTarget (scratch.path ("to the pipe.syx")), "Lumo Bank A.syx");
+    EXPECT_EQ (linkTarget (scratch.path ("zero.syx")), "/dev/zero");
+    EXPECT_EQ (linkTarget (scratch.path ("null.syx")), "/dev/null");
+    EXPECT_EQ (scratch.entries(), entries) << "something was left beside them";
+}
+
+TEST (SafeFileWriter, ASaveThroughALinkLoopFailsAndKeepsTheLinks)
+{
+    OpenFolder scratch;
+    ASSERT_EQ (::symlink ("loop b.syx", scratch.path ("loop a.syx").c_str()), 0);
+    ASSERT_EQ (::symlink ("loop a.syx", scratch.path ("loop b.syx").c_str()), 0);
+    ASSERT_EQ (::symlink ("itself.syx", scratch.path ("itself.syx").c_str()), 0);
+
+    for (const std::string name : { "loop a.syx", "itself.syx" })
+    {
+        EXPECT_EQ (nameOf (save (scratch.file (name), randomContent (234, 12))), std::string ("couldNotOpen")) << name;
+    }
+    EXPECT_EQ (linkTarget (scratch.path ("loop a.syx")), "loop b.syx");
+    EXPECT_EQ (linkTarget (scratch.path ("loop b.syx")), "loop a.syx");
+    EXPECT_EQ (linkTarget (scratch.path ("itself.syx")), "itself.syx");
+    EXPECT_EQ (scratch.entries(), 3);
+}
+
+TEST (SafeFileWriter, ANameOfTheProgramsOwnReplacesALinkStandingThereNeverWhatItNames)
+{
+    // Whatever a link under such a name points at, the link goes and a plain file takes its
+    // place; a pipe (no link) is still refused.
+    OpenFolder scratch;
+    OpenFolder elsewhere;
+    const auto outside = randomContent (29952, 13);
+    ASSERT_TRUE (writeFile (elsewhere.path ("my own bank.syx"), outside, 0644));
+    ASSERT_EQ (::mkfifo (scratch.path ("pipe").c_str(), 0644), 0);
+
+    struct Case
+    {
+        const char* name;
+        std::string pointsAt;
+    };
+    const Case links[] = {
+        { "Lumo Bank C.syx", elsewhere.path ("my own bank.syx") },
+        { "Lumo Bank D.syx", "gone.syx" },
+        { "Lumo Bank E.syx", "Lumo Bank E.syx" },
+        { "Lumo Bank F.syx", "/dev/zero" },
+        { "Lumo Bank G.syx", "pipe" },
+        { "Lumo Bank H.syx", elsewhere.path() },
+    };
+    for (const auto& link : links)
+        ASSERT_EQ (::symlink (link.pointsAt.c_str(), scratch.path (link.name).c_str()), 0) << link.name;
+
+    for (const auto& link : links)
+    {
+        const auto content = randomContent (29952, (int) std::string (link.name).back());
+        const auto outcome = runWithLimits ([&] {
+            ChildChecks check;
+            check.expectOutcome (writeFileSafely (scratch.file (link.name), content.data(), content.size(), LinkAtName::replace),
+                                 SaveOutcome::saved,
+                                 link.name);
+            return check.problems;
+        });
+        EXPECT_EQ (outcome.problem, "") << link.name;
+        ASSERT_TRUE (isRegular (scratch.path (link.name))) << link.name << " is still no plain file";
+        EXPECT_EQ (readFile (scratch.path (link.name)), content) << link.name;
+    }
+    EXPECT_EQ (readFile (elsewhere.path ("my own bank.syx")), outside);
+    EXPECT_FALSE (juce::File (scratch.path ("gone.syx")).exists());
+    EXPECT_TRUE (isFifo (scratch.path ("pipe")));
+
+    const auto content = randomContent (100, 14);
+    const auto outcome = runWithLimits ([&] {
+        ChildChecks check;
+        check.expectOutcome (writeFileSafely (scratch.file ("pipe"), content.data(), content.size(), LinkAtName::replace), SaveOutcome::notAFile, "pipe");
+        return check.problems;
+    });
+    EXPECT_EQ (outcome.problem, "");
+    EXPECT_TRUE (isFifo (scratch.path ("pipe")));
+    EXPECT_EQ (scratch.entries(), 1 + (int) std::size (links)) << "something was left beside them";
 }
 
 TEST (SafeFileWriter, TheReplacedFileKeepsItsModeAndANewFileGetsTheUsual)

@@ -8,6 +8,8 @@
 #include "transfer/TransferReports.h"
 #include "transfer/TransferTestSupport.h"
 
+#include <unistd.h>
+
 using namespace lumo;
 using namespace lumo::test;
 
@@ -44,11 +46,16 @@ struct BackupRig : TransferRig
         ASSERT_TRUE (result.has_value());
     }
 
-    Bytes fileBytes (const juce::String& name) const
+    Bytes fileBytes (const juce::String& name) const { return contentOf (folder.folder.getChildFile (name)); }
+
+    /** A complete backup into the folder; the next run meets Lumo with these faults. */
+    void backUpOnceThen (const SimulatedLumo::Faults& faults)
     {
-        juce::MemoryBlock data;
-        folder.folder.getChildFile (name).loadFileAsData (data);
-        return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
+        auto first = makeRun();
+        runToEnd (*first);
+        ASSERT_TRUE (result.has_value() && result->isComplete());
+        setFaults (faults);
+        result.reset();
     }
 
     MultiStore multis { rig.context, rig.manager, notifier };
@@ -56,13 +63,6 @@ struct BackupRig : TransferRig
     std::optional<BackupResult> result;
     std::vector<TransferRunProgress> progress;
 };
-
-Bytes readBack (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
-}
 } // namespace
 
 TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForByte)
@@ -103,7 +103,7 @@ TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForB
         for (int program : { 0, 64, 127 })
             EXPECT_EQ (parametersOf (b.store.getSlot (1, program)), b.simulator().getPatch (bank, program)) << name << " " << program;
         b.store.saveBankFile (1, copy);
-        EXPECT_EQ (readBack (copy), b.fileBytes (name)) << name;
+        EXPECT_EQ (contentOf (copy), b.fileBytes (name)) << name;
     }
     EXPECT_EQ (b.fileBytes ("Lumo Bank C.syx")[6], sysex::bankFileBank);
 
@@ -113,7 +113,7 @@ TEST (BackupRun, SavesEveryBankAndTheMultisInFilesTheLoadButtonsReadBackByteForB
     for (int n : { 0, 63, 127 })
         EXPECT_EQ (Bytes (b.multis.getMulti (n).bytes.begin(), b.multis.getMulti (n).bytes.end()), b.simulator().getMulti (n)) << n;
     b.multis.saveMultiFile (copy);
-    EXPECT_EQ (readBack (copy), b.fileBytes ("Lumo Multis.syx"));
+    EXPECT_EQ (contentOf (copy), b.fileBytes ("Lumo Multis.syx"));
     b.rig.settle();
 
     const auto names = b.folder.folder.getChildFile ("Lumo Multi Names.txt").loadFileAsString();
@@ -193,6 +193,30 @@ TEST (BackupRun, CancelWritesNothingAndKeepsTheRepliesAlreadyAskedForFromTheEdit
     EXPECT_FALSE (run->isCatchingReplies());
 }
 
+TEST (BackupRun, ACancelBetweenTwoBanksStopsTheRunBeforeTheNextBank)
+{
+    BackupRig b;
+    // The Cancel arrives in the turn of the message loop after bank A's last reply, before
+    // the run has moved on to bank B.
+    auto run = b.makeRun();
+    run->onProgress = [&] (const TransferRunProgress& p) {
+        if (p.stage.startsWith ("Bank A: 128 of"))
+            juce::MessageManager::callAsync ([&run] { run->cancel(); });
+    };
+    run->start();
+    b.rig.settle();
+
+    ASSERT_TRUE (b.result.has_value());
+    EXPECT_TRUE (b.result->cancelled);
+    EXPECT_EQ (b.folder.files().size(), 0);
+    // Nothing of bank B was asked for.
+    const auto requests = b.simulator().getReceivedFrames();
+    EXPECT_TRUE (std::none_of (requests.begin(), requests.end(), [] (const Bytes& f) {
+        return f.size() > 6 && f[4] == sysex::command::patchRequest && f[6] == 1;
+    }));
+    EXPECT_EQ (transferreport::backup (*b.result), "The backup was cancelled. Nothing was written to " + b.folder.folder.getFullPathName() + ".");
+}
+
 TEST (BackupRun, ABankThatStopsAnsweringEndsTheBackupWithWhatWasSaved)
 {
     BackupRig b;
@@ -249,4 +273,123 @@ TEST (BackupRun, ANameThatNeverComesIsMarkedInTheNamesFileAndTheSummary)
     EXPECT_TRUE (transferreport::backup (result).contains (
         "Multi names: 1 of 128 did not arrive; \"Lumo Multi Names.txt\" marks them \"(name not received)\"."))
         << transferreport::backup (result);
+}
+
+TEST (BackupRun, LinksUnderItsNamesAreReplacedNeverFollowedAndTheSummarySaysSo)
+{
+    BackupRig b;
+    TemporaryFolder elsewhere;
+    const auto outside = elsewhere.folder.getChildFile ("my own bank C.syx");
+    const Bytes mine (29952, 0x42);
+    outside.replaceWithData (mine.data(), mine.size());
+    const auto at = [&] (const char* name) { return b.folder.folder.getChildFile (name).getFullPathName(); };
+    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), at ("Lumo Bank C.syx").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("older/Lumo Bank D.syx", at ("Lumo Bank D.syx").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("/dev/null", at ("Lumo Bank E.syx").toRawUTF8()), 0);
+    ASSERT_TRUE (juce::File (at ("Lumo Bank F.syx")).createDirectory());
+    juce::File (at ("Lumo Bank F.syx")).getChildFile ("keep me.txt").replaceWithText ("mine");
+
+    auto run = b.makeRun();
+    b.runToEnd (*run);
+    const auto& result = *b.result;
+    const auto summary = transferreport::backup (result);
+
+    EXPECT_EQ (contentOf (outside), mine) << "the file the link named was overwritten";
+    EXPECT_FALSE (b.folder.folder.getChildFile ("older").exists());
+    for (int bank : { 2, 3, 4 })
+    {
+        const auto file = b.folder.folder.getChildFile (backupfolder::bankFileName (bank));
+        EXPECT_FALSE (file.isSymbolicLink()) << file.getFileName();
+        EXPECT_EQ (file.getSize(), 29952) << file.getFileName();
+        EXPECT_EQ (backupfolder::readBankFile (b.folder.folder, bank).status, backupfolder::BankFile::Status::complete);
+    }
+    EXPECT_TRUE (juce::File (at ("Lumo Bank F.syx")).getChildFile ("keep me.txt").existsAsFile());
+    EXPECT_EQ (result.savedFiles().size(), 27);
+
+    EXPECT_TRUE (summary.contains ("Bank F: \"Lumo Bank F.syx\" could not be written (a folder has that name and was left alone).")) << summary;
+    EXPECT_TRUE (summary.contains ("Symbolic links that stood under these names were replaced by the backup's files; what they pointed to is unchanged:\n"
+                                   "\"Lumo Bank C.syx\" (to " + outside.getFullPathName() + ")\n"
+                                   "\"Lumo Bank D.syx\" (to older/Lumo Bank D.syx)\n"
+                                   "\"Lumo Bank E.syx\" (to /dev/null)"))
+        << summary;
+}
+
+TEST (BackupRun, ASecondBackupMissingABankMovesTheEarlierFileAsideAndSaysSo)
+{
+    BackupRig b;
+    // Then Lumo changes, and one patch of bank D never arrives, even when asked again.
+    SimulatedLumo::Faults faults;
+    faults.loseReplyOnce = { 3 * 128 + 20, 3 * 128 + 20, 3 * 128 + 20 };
+    b.backUpOnceThen (faults);
+    const auto earlierD = b.fileBytes ("Lumo Bank D.syx");
+    b.simulator().setPatch (3, 7, SimulatedLumo::initialPatch (9, 9));
+    b.simulator().setPatch (0, 1, SimulatedLumo::initialPatch (8, 8));
+
+    auto second = b.makeRun();
+    b.runToEnd (*second);
+    const auto& result = *b.result;
+    const auto summary = transferreport::backup (result);
+
+    EXPECT_EQ (result.savedFiles().size(), 27) << summary;
+    // Restore finds no bank D in the folder: the old one is not offered as part of the new backup.
+    EXPECT_EQ (backupfolder::readBankFile (b.folder.folder, 3).status, backupfolder::BankFile::Status::missing);
+    const auto aside = b.folder.folder.getChildFile ("Earlier backup");
+    EXPECT_EQ (contentOf (aside.getChildFile ("Lumo Bank D.syx")), earlierD);
+    EXPECT_EQ (aside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    const auto bankA = b.fileBytes ("Lumo Bank A.syx");
+    EXPECT_EQ (Bytes (bankA.begin() + 234 + 8, bankA.begin() + 234 + 8 + 224), SimulatedLumo::initialPatch (8, 8)); // the new backup's
+
+    EXPECT_TRUE (summary.contains ("Bank D: not saved, 1 of 128 did not arrive intact (20).")) << summary;
+    EXPECT_TRUE (summary.contains ("The file of the earlier backup that this one did not replace was moved into " + aside.getFullPathName()
+                                   + ", so that the two backups do not mix: the bank file of Bank D."))
+        << summary;
+}
+
+TEST (BackupRun, ABackupThatStopsMovesEveryEarlierFileItDidNotReplaceAside)
+{
+    BackupRig b;
+    SimulatedLumo::Faults faults;
+    faults.silentBank = 3;
+    b.backUpOnceThen (faults);
+    // An odd file already has the name the earlier files would go to; a link to an earlier
+    // bank file is moved with them.
+    b.folder.folder.getChildFile ("Earlier backup").replaceWithText ("someone else's notes");
+    b.folder.folder.getChildFile ("Lumo Bank Z.syx").moveFileTo (b.folder.folder.getChildFile ("z.syx"));
+    ASSERT_EQ (::symlink ("z.syx", b.folder.folder.getChildFile ("Lumo Bank Z.syx").getFullPathName().toRawUTF8()), 0);
+
+
+    auto second = b.makeRun();
+    b.runToEnd (*second);
+    const auto summary = transferreport::backup (*b.result);
+
+    const auto aside = b.folder.folder.getChildFile ("Earlier backup 2");
+    EXPECT_EQ (b.folder.folder.getChildFile ("Earlier backup").loadFileAsString(), "someone else's notes");
+    for (const auto& name : backupfolder::allFileNames())
+    {
+        const bool saved = name == "Lumo Bank A.syx" || name == "Lumo Bank B.syx" || name == "Lumo Bank C.syx";
+        EXPECT_EQ (b.folder.folder.getChildFile (name).existsAsFile(), saved) << name;
+        EXPECT_EQ (aside.getChildFile (name).exists(), ! saved) << name;
+    }
+    // The link still names the same file from its new place.
+    EXPECT_TRUE (aside.getChildFile ("Lumo Bank Z.syx").isSymbolicLink());
+    EXPECT_EQ (backupfolder::readBankFile (aside, 25).status, backupfolder::BankFile::Status::complete);
+    EXPECT_TRUE (summary.contains ("The files of the earlier backup that this one did not replace were moved into " + aside.getFullPathName()
+                                   + ", so that the two backups do not mix: the bank files of Banks D to Z, \"Lumo Multis.syx\" and \"Lumo Multi Names.txt\"."))
+        << summary;
+}
+
+TEST (BackupRun, WhenTheMultisCannotBeWrittenTheNamesLineSaysWhyTheirFileWasNotWritten)
+{
+    BackupRig b;
+    ASSERT_TRUE (b.folder.folder.getChildFile ("Lumo Multis.syx").createDirectory());
+
+    auto run = b.makeRun();
+    b.runToEnd (*run);
+    const auto summary = transferreport::backup (*b.result);
+
+    EXPECT_EQ (b.result->savedFiles().size(), 26);
+    EXPECT_FALSE (summary.contains ("()")) << summary;
+    EXPECT_TRUE (summary.contains ("Multis: \"Lumo Multis.syx\" could not be written (a folder has that name and was left alone).\n"
+                                   "Multi names: \"Lumo Multi Names.txt\" was not written, because the multis it names could not be saved."))
+        << summary;
 }

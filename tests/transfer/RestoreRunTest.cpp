@@ -2,10 +2,10 @@
 // what arrived.
 
 #include "midi/SysexFrame.h"
-#include "store/PatchFile.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/RestoreRun.h"
 #include "transfer/TransferReports.h"
+#include "support/DinCablePorts.h"
 #include "transfer/TransferTestSupport.h"
 
 #include <set>
@@ -124,30 +124,34 @@ TEST (RestoreRun, CancelStopsAtTheNextPatchAndSaysWhatWasWritten)
     EXPECT_EQ (transferreport::restore (*r.result), "The restore was cancelled.\n\nBank C: 0 of 128 patches written before Cancel; the bank is as it was. Not read back.");
 }
 
-TEST (BackupFolder, OnlyCompleteIntactBankFilesAreOffered)
+TEST (RestoreRun, WhenTheWireStopsTheReportNamesThePatchesThatMayNotHaveArrived)
 {
-    TemporaryFolder folder;
-    RecordingNotifier notifier;
-    SimulatorRig rig;
-    SoundStore store (rig.context, rig.manager, notifier);
-    tagBothBanks (store);
-    store.saveBankFile (0, folder.folder.getChildFile ("Lumo Bank A.syx"));
+    // Lumo behind a DIN interface whose cable stops inside patch 40: the interface takes
+    // dumps until its buffer is full, then the output gives up. Patches it still held are lost.
+    SimulatedClock wireClock;
+    SimulatedDinDevice device (wireClock);
+    SimulatorRig rig ({}, [&] (SimulatedLumo& synth) { return std::make_unique<DinCablePorts> (synth, device, false); });
+    ManualClock clock;
+    SimulatedDinDevice::Faults faults;
+    faults.stallWireAfterBytes = (long) (device.wire().size() + 40 * sysex::patchDumpSize + 100);
+    device.setFaults (faults);
 
-    auto damaged = patchfile::bankFile (17, std::vector<PatchRecord> (128, taggedPatch ("x")).data());
-    damaged[8 + 234 * 3] ^= 0x01; // one data byte of patch 3
-    folder.folder.getChildFile ("Lumo Bank B.syx").replaceWithData (damaged.data(), damaged.size());
-    folder.folder.getChildFile ("Lumo Bank C.syx").replaceWithData (damaged.data(), 234 * 5);
+    std::optional<RestoreResult> result;
+    RestoreRun restore (rig.manager, rig.context, clock, { bankFromBackup (bankC) });
+    restore.onFinished = [&] (const RestoreResult& r) { result = r; };
+    restore.start();
+    ASSERT_TRUE (pumpUntil ([&] { return result.has_value(); }));
 
-    const auto a = backupfolder::readBankFile (folder.folder, 0);
-    EXPECT_EQ (a.status, backupfolder::BankFile::Status::complete);
-    ASSERT_EQ (a.patches.size(), 128u);
-    EXPECT_TRUE (a.patches[7].samePatchAs (store.getSlot (0, 7)));
-
-    const auto b = backupfolder::readBankFile (folder.folder, 1);
-    EXPECT_EQ (b.status, backupfolder::BankFile::Status::unusable);
-    EXPECT_EQ (b.problem, "1 patch is damaged");
-    EXPECT_EQ (backupfolder::readBankFile (folder.folder, 2).problem, "holds 5 of 128 patches");
-    EXPECT_EQ (backupfolder::readBankFile (folder.folder, 3).status, backupfolder::BankFile::Status::missing);
+    ASSERT_EQ (result->banks.size(), 1u);
+    const auto written = result->banks[0].written;
+    ASSERT_GT (written, 41);
+    EXPECT_EQ (transferreport::restore (*result),
+               "Bank C: " + juce::String (written) + " of 128 patches written (patches 0 to " + juce::String (written - 1)
+                   + "); the others are as they were. Patches 40 to " + juce::String (written - 1)
+                   + " were still waiting in the MIDI interface and may not have reached Lumo. Not read back.\n\n"
+                     "The MIDI output stopped taking data at patch " + juce::String (written) + " of Bank C.");
+    rig.settle();
+    EXPECT_EQ (rig.simulator.countReceived (sysex::command::patchDump), 40);
 }
 
 TEST (TransferReports, ListsNumbersAndBanksAsPeopleWriteThem)

@@ -47,6 +47,14 @@ struct TransferRig
     ManualClock clock;
 };
 
+/** A file's bytes, read whole: for plain files the test made or the program wrote. */
+inline Bytes contentOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return Bytes (static_cast<const Byte*> (data.getData()), static_cast<const Byte*> (data.getData()) + data.getSize());
+}
+
 /** A fresh folder under the temporary directory, removed afterwards. */
 struct TemporaryFolder
 {

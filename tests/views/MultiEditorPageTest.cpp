@@ -3,6 +3,7 @@
 // drop, the bank buttons, files, and the page's layout at the window's opening size.
 
 #include "multi/MultiTestSupport.h"
+#include "support/DesktopMouse.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
 #include "support/Snapshot.h"
@@ -326,6 +327,124 @@ TEST (MultiEditorPage, CancelKeepsTheEditedMultiAndOkTakesTheRowSelectedThen)
     EXPECT_FALSE (r.page->getCommitButton().isEnabled());
     EXPECT_EQ (r.strip (0).getSlider (multipart::level).getValue(), 127.0);
     r.interaction.answer (false);
+}
+
+// With the mouse, as a user works the list: a press selects its row at once, but it may become
+// a drag of that row, so the row is chosen (and an edited multi's question asked) only when the
+// press ends without one.
+TEST (MultiEditorPage, WithEditsPendingARowCanBeDraggedAndAClickAsksOnlyOnRelease)
+{
+    PageRig r;
+    r.fetchBank();
+    r.select (2);
+    r.strip (1).getSlider (multipart::transpose).setValue (-7, juce::sendNotificationSync);
+    r.settle();
+    const auto edited = r.store().getEditMulti();
+    ASSERT_TRUE (r.store().isModified());
+
+    DesktopMouse mouse (*r.page);
+    auto& list = r.list();
+    const auto dragged = r.store().getMulti (3);
+
+    // Row 3 pressed and dragged onto row 8: it moves, and lands in slot 7.
+    mouse.press (list, rowArea (list, 3).getCentre());
+    EXPECT_TRUE (r.interaction.pending.empty());
+    EXPECT_EQ (list.getSelectedRow(), 3);
+    mouse.moveTo (list, rowArea (list, 8).getCentre());
+    EXPECT_TRUE (r.interaction.pending.empty());
+    mouse.release();
+    r.settle();
+    EXPECT_EQ (r.store().getMulti (7), dragged);
+    EXPECT_EQ (r.store().multiName (7), simName (3));
+    EXPECT_EQ (list.getSelectedRow(), 7);
+
+    // Selecting the slot it landed in chooses that slot, which asks first; Cancel keeps the edits.
+    ASSERT_EQ (r.interaction.pending.size(), 1u);
+    EXPECT_EQ (r.interaction.pending.front().question.title, "Overwrite Changes?");
+    r.interaction.answer (false);
+    EXPECT_EQ (r.store().getEditMulti(), edited);
+
+    // A click on row 10 asks when the button comes up, and only then.
+    mouse.press (list, rowArea (list, 10).getCentre());
+    EXPECT_TRUE (r.interaction.pending.empty());
+    mouse.release();
+    ASSERT_EQ (r.interaction.pending.size(), 1u);
+    r.clearReceived();
+    r.interaction.answer (true);
+    r.settle();
+    EXPECT_EQ (r.store().getEditMulti(), r.store().getMulti (10));
+    EXPECT_EQ (r.received(), std::vector<Bytes> { sysex::multiDump (17, sysex::editMultiBank, 0, toBytes (r.store().getMulti (10)).data()) });
+
+    // Without edits a click chooses its row at once when it ends.
+    mouse.click (list, rowArea (list, 12).getCentre());
+    r.settle();
+    EXPECT_TRUE (r.interaction.pending.empty());
+    EXPECT_EQ (r.store().getEditMulti(), r.store().getMulti (12));
+}
+
+// The strips show the edit multi, which need not be the highlighted row's (after a cancelled
+// question, or once the slot changed under it); clicking a selected row does nothing, so a double
+// click or Return on a row always chooses it.
+TEST (MultiEditorPage, ADoubleClickOrReturnOnARowAlwaysChoosesIt)
+{
+    enum class Gesture
+    {
+        doubleClick,
+        returnKey
+    };
+    enum class OutOfStep
+    {
+        cancelledQuestion,
+        deletedSlot
+    };
+    for (auto gesture : { Gesture::doubleClick, Gesture::returnKey })
+    {
+        for (auto outOfStep : { OutOfStep::cancelledQuestion, OutOfStep::deletedSlot })
+        {
+            SCOPED_TRACE (testing::Message() << (gesture == Gesture::doubleClick ? "double click" : "Return") << ", "
+                                             << (outOfStep == OutOfStep::cancelledQuestion ? "cancelled question" : "deleted slot"));
+            PageRig r;
+            r.fetchBank();
+            DesktopMouse mouse (*r.page);
+            auto& list = r.list();
+            r.select (4);
+            r.strip (0).getSlider (multipart::level).setValue (33, juce::sendNotificationSync);
+            r.settle();
+            const auto edited = r.store().getEditMulti();
+
+            if (outOfStep == OutOfStep::cancelledQuestion)
+            {
+                r.select (9);
+                ASSERT_TRUE (r.interaction.answer (false));
+            }
+            else
+            {
+                r.click (r.page->getDeleteButton());
+                r.settle();
+                ASSERT_EQ (r.store().getMulti (4), InitMulti);
+            }
+            const int row = list.getSelectedRow();
+            ASSERT_EQ (r.store().getEditMulti(), edited);
+
+            // A plain click on the highlighted row changes nothing.
+            mouse.click (list, rowArea (list, row).getCentre());
+            r.settle();
+            EXPECT_TRUE (r.interaction.pending.empty());
+            EXPECT_EQ (r.store().getEditMulti(), edited);
+
+            if (gesture == Gesture::doubleClick)
+                mouse.doubleClick (list, rowArea (list, row).getCentre());
+            else
+                list.getTable().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            ASSERT_FALSE (r.interaction.pending.empty());
+            EXPECT_EQ (r.interaction.pending.front().question.title, "Overwrite Changes?");
+            while (r.interaction.answer (true))
+                ;
+            r.settle();
+            EXPECT_EQ (r.store().getEditMulti(), r.store().getMulti (row));
+            EXPECT_FALSE (r.store().isModified());
+        }
+    }
 }
 
 TEST (MultiEditorPage, DraggingRowThreeOntoRowSevenMovesItOrWithCtrlCopiesIt)

@@ -6,11 +6,13 @@
 #include "midi/SysexFrame.h"
 #include "store/StoreTestSupport.h"
 #include "support/MessagePump.h"
+#include "support/SliderTyping.h"
 #include "support/Snapshot.h"
 #include "views/OscillatorGroupEditorPage.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,49 @@ TEST (OscillatorPage, ChoosingAWavetableLimitsThePositionAndSendsTableThenPositi
     }
 }
 
+// The wavetable's text box takes a typed name; text that names no wavetable changes nothing.
+TEST (OscillatorPage, ATypedWavetableNameSelectsItAndOtherTextIsRefused)
+{
+    for (const auto& g : bothGroups)
+    {
+        OscillatorPageRig r;
+        r.store ({ { g.wavetable, 60 }, { g.position, 5 } });
+        auto& wavetable = r.slider (g.wavetable);
+
+        for (const char* refused : { "Construct", "saw", "wave 3", "", "\xe2\x80\x94" })
+        {
+            EXPECT_EQ (typeInto (wavetable, juce::String (juce::CharPointer_UTF8 (refused))), "Sine") << refused;
+            EXPECT_TRUE (r.takeChanges().empty()) << refused;
+            EXPECT_EQ (r.slider (g.position).getValue(), 5.0);
+        }
+
+        EXPECT_EQ (typeInto (wavetable, "  tannernin"), "Tannernin");
+        EXPECT_EQ (r.takeChanges(), (std::vector<Change> { { g.wavetable, tannernin }, { g.position, 0 } }));
+        EXPECT_EQ (r.slider (g.position).getMaximum(), 3.0);
+        EXPECT_EQ (r.page.getScope (g.group).getWave(), startOf (tannernin));
+    }
+}
+
+// With less than a pixel per value some values cannot be reached by dragging at all.
+TEST (OscillatorPage, EveryWavetableAndEveryWaveHasAPixelOfItsOwnOnItsSlider)
+{
+    constexpr int largestWavetable = 35; // 128 waves
+    ASSERT_EQ (sizeOf (largestWavetable), 128);
+    for (const auto& g : bothGroups)
+    {
+        OscillatorPageRig r;
+        r.store ({ { g.wavetable, largestWavetable } });
+        for (int index : { g.wavetable, g.position })
+        {
+            auto& slider = r.slider (index);
+            const auto pixelsPerStep = (slider.getPositionOfValue (slider.getMaximum()) - slider.getPositionOfValue (slider.getMinimum()))
+                                       / (slider.getMaximum() - slider.getMinimum());
+            EXPECT_GE (pixelsPerStep, 1.0) << "index " << index;
+            EXPECT_TRUE (r.page.getLocalBounds().contains (slider.getBounds())) << "index " << index;
+        }
+    }
+}
+
 TEST (OscillatorPage, StoredWavetableAndPositionShowInSlidersAndScope)
 {
     for (const auto& g : bothGroups)
@@ -135,8 +180,7 @@ TEST (OscillatorPage, StepsThroughTheWavesWrappingAroundBothEnds)
         OscillatorPageRig r;
         r.store ({ { g.wavetable, tannernin }, { g.position, 3 } });
 
-        // Next on the last wave: the first. The scope follows at once, the send with the
-        // slider's own change.
+        // Next on the last wave: the first.
         r.page.getNextButton (g.group).triggerClick();
         ASSERT_TRUE (drainMessageQueue());
         ASSERT_TRUE (drainMessageQueue());
@@ -190,7 +234,7 @@ TEST (OscillatorPage, SubOscillatorButtonsShowAndSendThePackedByte)
     }
 }
 
-TEST (OscillatorPage, HardSyncOnSendsItThenZeroesTheFmAmountThroughItsKnob)
+TEST (OscillatorPage, HardSyncOnSendsItThenZeroesTheFmAmount)
 {
     OscillatorPageRig r;
     r.store ({ { 32, 40 } });
@@ -213,6 +257,52 @@ TEST (OscillatorPage, HardSyncOnSendsItThenZeroesTheFmAmountThroughItsKnob)
     ASSERT_TRUE (drainMessageQueue());
     ASSERT_TRUE (drainMessageQueue());
     EXPECT_EQ (r.takeChanges(), (std::vector<Change> { { 48, 1 } }));
+}
+
+// A reply from the synthesizer may be handled right after a click, before anything the click
+// left for later: the views then show the edit buffer again. What the click changed must be in
+// the edit buffer (and sent) by then, or the refresh puts the old value back and that is sent.
+TEST (OscillatorPage, AClickKeepsItsEditWhenAReplyRefreshesThePageRightAfterIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Change> stored;
+        std::function<juce::Button& (OscillatorGroupEditorPage&)> button;
+        std::vector<Change> sent;
+    };
+    const Case cases[] = {
+        { "hard sync on", { { 32, 96 }, { 48, 0 } }, [] (auto& page) -> juce::Button& { return page.getHardSyncButton(); },
+          { { 48, 1 }, { 32, 0 } } },
+        { "next wave of group 1", { { 28, 60 }, { 29, 5 } }, [] (auto& page) -> juce::Button& { return page.getNextButton (0); },
+          { { 29, 6 } } },
+        { "previous wave of group 2", { { 44, tannernin }, { 45, 0 } },
+          [] (auto& page) -> juce::Button& { return page.getPreviousButton (1); }, { { 45, 3 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OscillatorPageRig r;
+        for (auto [index, value] : c.stored)
+            r.rig.store.setParameter (index, (Byte) value, true);
+        r.rig.store.refreshViews();
+        r.rig.clearSent();
+
+        c.button (r.page).triggerClick();
+        juce::MessageManager::callAsync ([&r] { r.rig.store.refreshViews(); });
+        ASSERT_TRUE (drainMessageQueue());
+        ASSERT_TRUE (drainMessageQueue());
+
+        EXPECT_EQ (r.takeChanges(), c.sent);
+        for (auto [index, value] : c.sent)
+        {
+            EXPECT_EQ (r.rig.store.getEditBuffer().bytes[(size_t) index], value) << "index " << index;
+            if (index != 48)
+            {
+                EXPECT_EQ (r.slider (index).getValue(), value) << "index " << index;
+            }
+        }
+    }
 }
 
 TEST (OscillatorPage, AuxiliaryLevelCaptionFollowsTheAuxiliaryMode)
@@ -415,7 +505,8 @@ TEST (OscillatorPage, NothingDecodesTheWaveSheetBeforeThePageShows)
 TEST (OscillatorPage, RendersBothLayouts)
 {
     OscillatorPageRig r;
-    r.store ({ { 28, 57 }, { 29, 20 }, { 44, 63 }, { 45, 60 }, { 26, 5 }, { 42, 2 }, { 48, 1 }, { 20, 31 }, { 23, 90 } });
+    // The longest wavetable names, and wave numbers of three digits.
+    r.store ({ { 28, 23 }, { 29, 20 }, { 44, 19 }, { 45, 110 }, { 26, 5 }, { 42, 2 }, { 48, 1 }, { 20, 31 }, { 23, 90 } });
 
     auto renderSettled = [&] {
         // The first paint asks for the sheet; the second shows the waves.

@@ -81,6 +81,8 @@ ParseResult parse (const Byte* data, std::size_t size)
         MultiRecord record = InitMulti;
         if (isIntactMulti (body, body[MultiRecord::size]))
             record.assign (body);
+        else
+            result.damaged.push_back (slot);
         result.records.push_back (record);
     }
     return result;

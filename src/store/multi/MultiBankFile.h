@@ -29,6 +29,9 @@ struct ParseResult
         does not match (or a byte is not 7-bit). */
     std::vector<MultiRecord> records;
 
+    /** The slots of `records` that hold InitMulti because their message was damaged, ascending. */
+    std::vector<int> damaged;
+
     /** True when the reading stopped before 128 messages: at the end of the data, or at a
         message whose header is not that of a MultiDump. The slot after the last record is
         then the one being read when it stopped. */

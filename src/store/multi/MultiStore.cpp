@@ -1,5 +1,7 @@
 #include "store/multi/MultiStore.h"
 
+#include "common/NumberList.h"
+#include "common/RegularFileReader.h"
 #include "common/SafeFileWriter.h"
 #include "common/SaveFailureText.h"
 #include "midi/SysexFrame.h"
@@ -78,7 +80,7 @@ void MultiStore::setPartValue (int part, int byte, Byte value)
     }
 
     // The synthesizer follows every edit, even one that changes nothing here.
-    messages.sendMultiParameterChange (static_cast<Byte> (part), static_cast<Byte> (byte), value);
+    sendFailures.edit (messages.sendMultiParameterChange (static_cast<Byte> (part), static_cast<Byte> (byte), value));
 }
 
 void MultiStore::selectMultiForEditing (int number)
@@ -160,7 +162,7 @@ void MultiStore::sendEditMulti()
     // Only a real device number reaches the synthesizer's edit multi.
     if (editor.getDeviceNumber() > 31)
         return;
-    messages.sendEditMultiDump (editMulti.data());
+    sendFailures.action (messages.sendEditMultiDump (editMulti.data()), "The multi could not be sent to Lumo to be played and edited");
 }
 
 void MultiStore::sendMultiBank()
@@ -169,9 +171,13 @@ void MultiStore::sendMultiBank()
     // fault, each after its own wait.
     for (int n = 0; n < numMultis; ++n)
         if (messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data()) == MidiManager::SendResult::failed)
+        {
+            const auto waitingText = sendfailure::stillWaitingSentence (manager.messagesWaitingAfterFailure (sysex::multiDumpSize), n, "multi", "multis");
             return notifier.warn (sendErrorTitle, "The multis could not be sent completely: the MIDI output stopped taking data at multi "
                                                       + juce::String (n) + ", so multis " + juce::String (n) + " to 127 were not sent."
+                                                      + (waitingText.isEmpty() ? juce::String() : " " + waitingText)
                                                       + "\n\nPlease check the MIDI connection and send the multis again.");
+        }
 }
 
 void MultiStore::requestMultiBank()
@@ -220,37 +226,21 @@ void MultiStore::receiveMultiNameReply (Byte key1, Byte key2, const Byte* payloa
 
 void MultiStore::loadMultiFile (const juce::File& file)
 {
-    juce::MemoryBlock content;
-    bool tooLong = false;
+    // Files this long or longer are not read; a pipe or a device is no file at all.
+    const auto read = readRegularFile (file, (std::size_t) multibankfile::sizeLimit - 1);
+    if (read.status != FileContent::Status::read && read.status != FileContent::Status::tooLong)
     {
-        juce::FileInputStream in (file);
-        if (file.isDirectory() || in.failedToOpen())
-        {
-            notifier.warn (loadErrorTitle, cannotOpenText);
-            return;
-        }
-
-        // Read at most up to the limit: the size a device or pipe reports says nothing.
-        tooLong = in.getTotalLength() >= multibankfile::sizeLimit;
-        if (! tooLong)
-        {
-            in.readIntoMemoryBlock (content, (ssize_t) multibankfile::sizeLimit);
-            if (in.getStatus().failed())
-            {
-                notifier.warn (loadErrorTitle, cannotOpenText);
-                return;
-            }
-            tooLong = (std::int64_t) content.getSize() >= multibankfile::sizeLimit;
-        }
+        notifier.warn (loadErrorTitle, cannotOpenText);
+        return;
     }
 
-    if (tooLong)
+    if (read.status == FileContent::Status::tooLong)
     {
         notifier.warn (loadErrorTitle, notMultiFileText);
     }
     else
     {
-        const auto parsed = multibankfile::parse (static_cast<const Byte*> (content.getData()), content.getSize());
+        const auto parsed = multibankfile::parse (read.bytes.data(), read.bytes.size());
         const auto complete = (int) parsed.records.size();
         for (int n = 0; n < complete; ++n)
         {
@@ -260,6 +250,10 @@ void MultiStore::loadMultiFile (const juce::File& file)
         // The slot being read when the reading stopped keeps its data but loses its name.
         if (parsed.endedEarly && complete < numMultis)
             multiNames[(std::size_t) complete].setText (unknownName);
+
+        // The load goes on past damaged messages, but the user must not take the file for whole.
+        if (! parsed.damaged.empty())
+            notifier.warn (loadErrorTitle, damagedRecordsText (parsed.damaged, "multi", "multis", "the Editor Multis"));
     }
 
     for (const auto& multi : multiBank)

@@ -5,6 +5,7 @@
 #include "midi/MessageCatalogue.h"
 #include "midi/MessageReceivers.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 #include "store/multi/MultiBankFile.h"
 #include "store/multi/MultiName.h"
 #include "store/multi/MultiRecord.h"
@@ -95,7 +96,8 @@ public:
     void receiveMultiNameReply (Byte key1, Byte key2, const Byte* payload23) override;
 
     // Files -------------------------------------------------------------------------------
-    /** Fills the bank from a multi bank file, then asks for all 128 names. */
+    /** Fills the bank from a multi bank file, then asks for all 128 names. Damaged messages
+        load as InitMulti, and one warning names their slots. */
     void loadMultiFile (const juce::File& file);
 
     /** Writes the bank as a multi bank file. The file is replaced only once the new content
@@ -126,6 +128,7 @@ private:
     MidiManager& manager;
     UserNotifier& notifier;
     MessageCatalogue messages;
+    SendFailureNotice sendFailures { notifier, sendErrorTitle };
 
     JUCE_DECLARE_NON_COPYABLE (MultiStore)
 };

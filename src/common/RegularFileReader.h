@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/Bytes.h"
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+namespace lumo
+{
+/** A file read whole, or why it was not. */
+struct FileContent
+{
+    enum class Status
+    {
+        read,
+        missing,
+        /** Something else stands under the name: a folder, a named pipe, a device. */
+        notAFile,
+        /** Longer than the reader was allowed to take. */
+        tooLong,
+        unreadable
+    };
+
+    Status status = Status::unreadable;
+    /** The whole file, when it was read. */
+    Bytes bytes;
+    /** For `notAFile`: what stands there, e.g. "a named pipe". */
+    juce::String whatItIs;
+};
+
+/** Reads a file whose name came from outside (a file the user chose, a file in a folder the
+    user chose) whole, when it is a regular file of at most `maximumSize` bytes. What stands
+    under the name never blocks the reader and never makes it read without end: a named pipe
+    or a device is turned away before a byte is read (and is never opened in a way that waits
+    for a writer), and no more than `maximumSize` + 1 bytes are read whatever size the file
+    claims. Symbolic links are followed: a link the user made to a file is as good as the file. */
+FileContent readRegularFile (const juce::File& file, std::size_t maximumSize);
+
+/** "a folder", "a named pipe", "a device", ...: what a file mode that is no regular file's
+    stands for, in words the user knows. */
+juce::String describeNonFile (mode_t mode);
+} // namespace lumo
