@@ -20,4 +20,9 @@ int voiceModeIndexFor (int hypersaw, int dual, int dualFilter) noexcept
     static constexpr int modeOf[8] = { 0, 0, 1, 2, 3, 3, 4, 4 };
     return modeOf[b];
 }
+
+int voiceModeIndexOf (const std::uint8_t* patch) noexcept
+{
+    return voiceModeIndexFor (patch[hypersawParameter], patch[dualParameter], patch[dualFilterParameter]);
+}
 } // namespace lumo

@@ -9,9 +9,6 @@ namespace lumo::library
 {
 namespace
 {
-    constexpr int hypersawIndex = 4;
-    constexpr int dualIndex = 5;
-    constexpr int dualFilterIndex = 51;
     constexpr int wavetable1Index = 28;
     constexpr int wavetable2Index = 44;
 } // namespace
@@ -56,7 +53,7 @@ SoundTraits traitsOf (const Byte* body) noexcept
 {
     SoundTraits traits;
     traits.category = body[PatchRecord::categoryIndex];
-    traits.voiceMode = voiceModeIndexFor (body[hypersawIndex], body[dualIndex], body[dualFilterIndex]);
+    traits.voiceMode = voiceModeIndexOf (body);
     traits.wavetable1 = body[wavetable1Index];
     traits.wavetable2 = body[wavetable2Index];
     return traits;

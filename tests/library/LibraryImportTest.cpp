@@ -78,13 +78,21 @@ struct UserFolder
 };
 
 using Reason = ImportSummary::Refusal::Reason;
+
+/** The folder above and an empty library beside it. */
+struct FolderAndLibrary
+{
+    UserFolder folder;
+    TemporaryFolder libraryFolder;
+    Library library { libraryFolder.file ("library.sqlite") };
+};
 } // namespace
 
 TEST (LibraryImport, AFolderTreeGivesTheExactSummary)
 {
-    UserFolder folder;
-    TemporaryFolder libraryFolder;
-    Library library (libraryFolder.file ("library.sqlite"));
+    FolderAndLibrary f;
+    auto& folder = f.folder;
+    auto& library = f.library;
 
     std::vector<ImportProgress> progress;
     const auto summary = library.importFolder (folder.root (""), [&] (const ImportProgress& p) { progress.push_back (p); });
@@ -118,9 +126,9 @@ TEST (LibraryImport, AFolderTreeGivesTheExactSummary)
 
 TEST (LibraryImport, SourcesNameTheFileAndTheSlot)
 {
-    UserFolder folder;
-    TemporaryFolder libraryFolder;
-    Library library (libraryFolder.file ("library.sqlite"));
+    FolderAndLibrary f;
+    auto& folder = f.folder;
+    auto& library = f.library;
     library.importFolder (folder.root (""));
 
     SoundQuery renamedCopy;
@@ -151,9 +159,9 @@ TEST (LibraryImport, SourcesNameTheFileAndTheSlot)
 
 TEST (LibraryImport, CancelStopsAfterTheFileBeingRead)
 {
-    UserFolder folder;
-    TemporaryFolder libraryFolder;
-    Library library (libraryFolder.file ("library.sqlite"));
+    FolderAndLibrary f;
+    auto& folder = f.folder;
+    auto& library = f.library;
 
     int filesRead = 0;
     const auto summary = library.importFolder (
@@ -168,9 +176,9 @@ TEST (LibraryImport, CancelStopsAfterTheFileBeingRead)
 
 TEST (LibraryImport, ImportingTheSameFolderAgainAddsOnlySources)
 {
-    UserFolder folder;
-    TemporaryFolder libraryFolder;
-    Library library (libraryFolder.file ("library.sqlite"));
+    FolderAndLibrary f;
+    auto& folder = f.folder;
+    auto& library = f.library;
     library.importFolder (folder.root (""));
     const auto again = library.importFolder (folder.root (""));
     EXPECT_EQ (again.soundsNew, 0);
