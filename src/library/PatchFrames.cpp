@@ -45,7 +45,7 @@ PatchFrameScan findPatchFrames (const Byte* data, size_t size)
         // frame short (often the next message's F0), and the search goes on from there.
         const size_t body = std::min (available, frameSize - 1);
         const auto* endOfData = std::find_if (start + 1, start + body, [] (Byte b) { return b >= 0x80; });
-        if (endOfData != start + frameSize - 1 || start[frameSize - 1] != sysex::endByte)
+        if (available < frameSize || endOfData != start + frameSize - 1 || start[frameSize - 1] != sysex::endByte)
         {
             ++scan.damaged;
             position = (size_t) (endOfData - data); // the first byte that does not belong
