@@ -3,6 +3,7 @@
 #include "app/MasterTabComponent.h"
 #include "app/PageViewport.h"
 #include "firmware/FirmwareUpdatePage.h"
+#include "views/LibraryPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 #include "views/SynthesisEditorHost.h"
@@ -18,14 +19,25 @@ namespace
     constexpr const char* lumoPortMarker = "Lumo";
 } // namespace
 
-CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse, UserInteraction& interactionToUse)
+CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse, UserInteraction& interactionToUse, const juce::File& libraryFile)
     : multiStore (*this, manager, notifierToUse), // 2. initialised (128 init multis named "Unknown") and registered
       soundStore (*this, manager, notifierToUse), // 3. registers itself
       midiManager (manager),
       notifier (notifierToUse),
       interaction (interactionToUse),
-      transfers (manager, *this, soundStore, multiStore, interactionToUse, notifierToUse, transferClock)
+      transfers (manager, *this, soundStore, multiStore, interactionToUse, notifierToUse, transferClock),
+      patchLibrary (libraryFile,
+                    [this] (const library::LibraryOpening& opening) {
+                        // Said once; the program goes on without the library or with it read-only.
+                        if (opening.message.isNotEmpty())
+                            notifier.warn ("Library", opening.message);
+                        if (libraryPage != nullptr)
+                            libraryPage->libraryOpened (opening);
+                    }),
+      librarySounds (patchLibrary, soundStore, notifierToUse)
 {
+    soundStore.setPatchSightings (&libraryRecorder);
+
     // 1. Member components exist; the hidden toggle toggles on click.
     parameterSyncToggle.setClickingTogglesState (true);
 
@@ -43,10 +55,16 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     multiEditorPage = addPage ("Multi Editor",
                                std::make_unique<MultiEditorPage> (multiStore, interaction), // the multi store's view while it exists
                                MultiEditorPage::minimumSize());
+    // The library before the firmware page: it belongs with the pages that hold sounds, and the
+    // firmware page, used seldom, stays at the end where it always was.
+    libraryPage = addPage ("Library",
+                           std::make_unique<LibraryPage> (patchLibrary, *librarySettings, soundStore, librarySounds, interaction, notifier),
+                           LibraryPage::minimumSize());
     firmwarePage = addPage ("Firmware Upgrade",
                             std::make_unique<FirmwareUpdatePage> (*this, midiManager, notifier), // registers itself
                             FirmwareUpdatePage::minimumSize());
     patchEditorPage->setTransfers (&transfers);
+    patchEditorPage->setLibrarySounds (&librarySounds);
     multiEditorPage->setTransfers (&transfers);
     firmwarePage->setBackupAction ([this] { transfers.backUp(); });
     tabHost->applyTabColours();
@@ -178,9 +196,16 @@ FirmwareUpdatePage& CorvaneEditor::getFirmwarePage()
     return *firmwarePage;
 }
 
+LibraryPage& CorvaneEditor::getLibraryPage()
+{
+    return *libraryPage;
+}
+
 CorvaneEditor::~CorvaneEditor()
 {
+    soundStore.setPatchSightings (nullptr);
     tabHost.reset();
+    libraryPage = nullptr;
 }
 
 void CorvaneEditor::buildPortSelector (juce::ComboBox& box, const juce::StringArray& names)

@@ -2,11 +2,15 @@
 
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
+#include "library/AsyncLibrary.h"
+#include "library/LibraryRecorder.h"
+#include "library/LibrarySettings.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/TransferTiming.h"
+#include "views/LibrarySoundsIntoBank.h"
 #include "views/TransferCoordinator.h"
 #include "views/UserInteraction.h"
 
@@ -18,12 +22,16 @@ namespace lumo
 {
 class MasterTabComponent;
 class FirmwareUpdatePage;
+class LibraryPage;
 class MultiEditorPage;
 class PatchEditorPage;
 
 /** The main window's content: the MIDI port and device-number selectors along the top, the
-    page host below them, and the in-memory sound data (stores) that the pages work on. */
+    page host below them, the in-memory sound data (stores) that the pages work on, and the
+    patch library that records every patch the stores see. It is the container that sounds
+    are dragged in from the library page to the editor banks, across the page host's tabs. */
 class CorvaneEditor final : public juce::Component,
+                            public juce::DragAndDropContainer,
                             public juce::ComboBox::Listener,
                             public juce::Button::Listener,
                             public DeviceContext
@@ -38,10 +46,16 @@ public:
     {
         patchEditorPageIndex = 0,
         multiEditorPageIndex,
+        libraryPageIndex,
         firmwarePageIndex
     };
 
-    CorvaneEditor (MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
+    /** Nothing of the library file is read or written here: it opens with openLibrary(), or
+        when first needed. */
+    CorvaneEditor (MidiManager& midiManager,
+                   UserNotifier& notifier,
+                   UserInteraction& interaction,
+                   const juce::File& libraryFile = library::defaultLibraryFile());
     ~CorvaneEditor() override;
 
     void resized() override;
@@ -58,10 +72,16 @@ public:
 
     void setPartControlsVisible (bool visible);
 
+    /** Starts opening the library on its own thread (the window calls it once it shows). */
+    void openLibrary() { patchLibrary.open(); }
+
     MasterTabComponent& getTabHost() noexcept { return *tabHost; }
     PatchEditorPage& getPatchEditorPage();
     MultiEditorPage& getMultiEditorPage();
     FirmwareUpdatePage& getFirmwarePage();
+    LibraryPage& getLibraryPage();
+    library::AsyncLibrary& getLibrary() noexcept { return patchLibrary; }
+    library::LibrarySettings& getLibrarySettings() noexcept { return *librarySettings; }
     juce::Label& getThruLabel() noexcept { return thruLabel; }
     juce::Label& getInputLabel() noexcept { return inputLabel; }
     juce::Label& getOutputLabel() noexcept { return outputLabel; }
@@ -93,6 +113,7 @@ private:
     PatchEditorPage* patchEditorPage = nullptr;
     MultiEditorPage* multiEditorPage = nullptr;
     FirmwareUpdatePage* firmwarePage = nullptr;
+    LibraryPage* libraryPage = nullptr;
     juce::ImageComponent logoImage;
     juce::ComboBox midiOutputSelector;
     juce::Label outputLabel;
@@ -116,6 +137,13 @@ private:
 
     SystemTransferClock transferClock;
     TransferCoordinator transfers;
+
+    // The library; the settings stand in for the program's settings file.
+    std::unique_ptr<library::LibrarySettings> librarySettings = std::make_unique<library::InMemoryLibrarySettings>();
+    library::AsyncLibrary patchLibrary;
+    library::LibraryRecorder libraryRecorder { patchLibrary, *librarySettings };
+    LibrarySoundsIntoBank librarySounds;
+
     int lastThruInputIndex = -1;
     int lastMainInputIndex = -1;
 

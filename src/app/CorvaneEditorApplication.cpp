@@ -97,7 +97,8 @@ CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
 {
     setResizable (true, false);
     setUsingNativeTitleBar (true);
-    setContentOwned (new CorvaneEditor (manager, notifier, interaction), true);
+    auto* editor = new CorvaneEditor (manager, notifier, interaction, library::defaultLibraryFile());
+    setContentOwned (editor, true);
 
     // Large enough for the patch page with its editor pages, but never larger than the
     // display's usable area; the limits then keep it within what the pages can use.
@@ -107,6 +108,14 @@ CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
     centreWithSize (juce::jmin (openingWidth, area.getWidth()), juce::jmin (openingHeight, area.getHeight()));
     setResizeLimits (496, 640, 1296, 1180);
     setVisible (true);
+
+    // The library opens on its own thread once the window is up, so that start-up never waits
+    // for it.
+    juce::Component::SafePointer<CorvaneEditor> opened (editor);
+    juce::MessageManager::callAsync ([opened] {
+        if (opened != nullptr)
+            opened->openLibrary();
+    });
 }
 
 void CorvaneEditorApplication::MainWindow::closeButtonPressed()

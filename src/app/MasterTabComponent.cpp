@@ -1,6 +1,8 @@
 #include "app/MasterTabComponent.h"
 
 #include "app/CorvaneEditor.h"
+#include "views/LibraryDrag.h"
+#include "views/PatchBankList.h"
 
 namespace lumo
 {
@@ -8,6 +10,29 @@ MasterTabComponent::MasterTabComponent (CorvaneEditor& e, MidiManager& m)
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), editor (e), midiManager (m)
 {
     juce::ignoreUnused (midiManager);
+}
+
+namespace
+{
+    /** A tab that opens its page when a drag of sounds or bank rows comes over it. */
+    class PageTabButton final : public juce::TabBarButton, public juce::DragAndDropTarget
+    {
+    public:
+        using juce::TabBarButton::TabBarButton;
+
+        bool isInterestedInDragSource (const SourceDetails& details) override
+        {
+            return ! librarydrag::soundsOf (details.description).empty() || PatchBankList::bankOfTable (details.sourceComponent.get()) >= 0;
+        }
+        void itemDragEnter (const SourceDetails&) override { getTabbedButtonBar().setCurrentTabIndex (getIndex()); }
+        void itemDropped (const SourceDetails&) override {}
+    };
+} // namespace
+
+juce::TabBarButton* MasterTabComponent::createTabButton (const juce::String& tabName, int tabIndex)
+{
+    juce::ignoreUnused (tabIndex);
+    return new PageTabButton (tabName, getTabbedButtonBar());
 }
 
 void MasterTabComponent::applyTabColours()

@@ -7,7 +7,9 @@ namespace lumo
 class CorvaneEditor;
 class MidiManager;
 
-/** The page host below the selectors; its tabs take the window's background colour. */
+/** The page host below the selectors; its tabs take the window's background colour. A drag
+    of sounds or bank rows that comes over a tab opens its page, so that they can be dragged
+    from the library to an editor bank and back. */
 class MasterTabComponent final : public juce::TabbedComponent, public juce::ChangeListener
 {
 public:
@@ -17,6 +19,7 @@ public:
     void applyTabColours();
 
     void lookAndFeelChanged() override;
+    juce::TabBarButton* createTabButton (const juce::String& tabName, int tabIndex) override;
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 

@@ -98,8 +98,10 @@ void AsyncLibrary::writePending()
     if (writing.empty())
         return;
     // A failure (a read-only library) drops the batch: there is nowhere to keep it.
-    writerLibrary().add (writing);
+    const bool added = writerLibrary().add (writing).result.wasOk();
     writing.clear();
+    if (added)
+        changeBroadcaster.sendChangeMessage();
 }
 
 //==============================================================================

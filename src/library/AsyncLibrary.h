@@ -50,6 +50,11 @@ public:
     /** Patches dropped because the queue was full. */
     std::int64_t droppedPatches() const noexcept { return dropped.load(); }
 
+    /** Sends a change message (on the message thread, several coalesced into one) after the
+        writing thread has changed the library: recorded patches, imports, the user's changes.
+        A table that shows the library listens here to show what is new. */
+    juce::ChangeBroadcaster& changes() noexcept { return changeBroadcaster; }
+
     //==============================================================================
     struct Channel
     {
@@ -111,6 +116,7 @@ private:
     std::vector<PatchSighting> pending;
     std::vector<PatchSighting> writing; // the writing thread's
     std::vector<std::weak_ptr<ImportControl>> imports; // the message thread's
+    juce::ChangeBroadcaster changeBroadcaster; // outlives the threads below
 
     SerialWorker writerThread { "Library writer" };
     SerialWorker readerThread { "Library reader" };
@@ -141,6 +147,7 @@ void AsyncLibrary::write (std::function<Result (Library&)> job, std::function<vo
     writerThread.post ([this, job = std::move (job), done = std::move (done)] {
         writePending();
         auto result = std::make_shared<Result> (job (writerLibrary()));
+        changeBroadcaster.sendChangeMessage();
         if (done)
             deliver ([result, done] { done (std::move (*result)); });
     });

@@ -21,6 +21,19 @@ juce::String sourceKindText (SourceKind kind)
     return {};
 }
 
+juce::String sourceText (const PatchSource& source)
+{
+    juce::StringArray parts;
+    if (source.path.isNotEmpty())
+        parts.add (source.path);
+    if (source.bank >= 0 && source.bank < 26)
+        parts.add ("Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + source.bank)));
+    if (source.slot >= 0)
+        parts.add ("slot " + juce::String (source.slot));
+    const auto where = parts.joinIntoString (", ");
+    return where.isEmpty() ? sourceKindText (source.kind) : sourceKindText (source.kind) + ": " + where;
+}
+
 PatchSighting PatchSighting::of (const Byte* patch224, PatchSource source, TimeMs time)
 {
     PatchSighting sighting;

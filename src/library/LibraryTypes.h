@@ -2,6 +2,7 @@
 
 #include "common/Bytes.h"
 #include "store/PatchRecord.h"
+#include "store/PatchSightings.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,32 +21,16 @@ using TimeMs = std::int64_t;
 using PatchBytes = std::array<Byte, PatchRecord::numParameters>;
 using NameBytes = std::array<Byte, PatchRecord::nameLength>;
 
-/** Where a patch came from. The numbers are stored in library files: never renumber. */
-enum class SourceKind : int
-{
-    bankFetch = 1,    // a Get Bank or single-patch reply: bank letter and slot
-    backup = 2,       // a backup folder: its path, bank and slot
-    file = 3,         // a patch or bank file (loaded, dropped or imported): its path, slot for bank files
-    commit = 4,       // written to the synthesizer: bank and slot
-    exportFile = 5,   // saved or exported to a file: its path, slot for bank files
-    addToLibrary = 6  // the user's "Add to Library"
-};
-
-constexpr int numSourceKinds = 6;
+// The kinds of source and a patch's source are the stores' (they report what they see).
+using lumo::numSourceKinds;
+using lumo::PatchSource;
+using lumo::SourceKind;
 
 /** "Bank fetch", "Backup", "File", "Commit", "Export", "Add to Library". */
 juce::String sourceKindText (SourceKind kind);
 
-struct PatchSource
-{
-    SourceKind kind = SourceKind::addToLibrary;
-    /** Synthesizer bank 0..25 (shown as A..Z), or -1 for none. */
-    int bank = -1;
-    /** Slot or program 0..127, or -1 for none. */
-    int slot = -1;
-    /** The file, or the backup folder; empty for none. */
-    juce::String path;
-};
+/** Where exactly, in words: "Bank C, slot 12", "/home/me/Pads.syx, slot 3", "Add to Library". */
+juce::String sourceText (const PatchSource& source);
 
 /** One patch as it reached the program, with where and when. */
 struct PatchSighting

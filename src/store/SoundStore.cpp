@@ -163,6 +163,14 @@ void SoundStore::receivePatchReply (const Byte* patch, Byte checksum, Byte bank,
     // again: a byte above 7F would break every later dump of it.
     const bool intact = patchChecksum (patch) == checksum && isSevenBitPatch (patch);
 
+    if (intact && patchSightings != nullptr)
+    {
+        // The edit buffer's reply names no stored patch; a bank byte past Z names none either.
+        constexpr int numSynthBanks = 26;
+        const bool stored = bank < numSynthBanks && isValidSlot (program);
+        patchSightings->patchSeen (patch, { SourceKind::bankFetch, stored ? (int) bank : -1, stored ? (int) program : -1, {} });
+    }
+
     if (bank != sysex::editBufferBank)
     {
         if (! isValidSlot (program))
@@ -198,6 +206,12 @@ void SoundStore::loadIntoEditBuffer (const PatchRecord& chosen)
     if (editor.getDeviceNumber() > 31 || ! partNumberFitsFrames())
         return;
     sendFailures.action (catalogue.sendEditBufferDump (patch.parameters()), "The patch could not be sent to Lumo to be played");
+}
+
+void SoundStore::reportSighting (const PatchRecord& patch, const PatchSource& source) const
+{
+    if (patchSightings != nullptr)
+        patchSightings->patchSeen (patch.parameters(), source);
 }
 
 // State --------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "midi/MidiManager.h"
 #include "midi/SendFailures.h"
 #include "store/PatchRecord.h"
+#include "store/PatchSightings.h"
 #include "store/PatchView.h"
 
 #include <juce_core/juce_core.h>
@@ -47,6 +48,14 @@ public:
 
     PatchView* getView (PatchViewSlot slot) const noexcept;
 
+    // Sightings --------------------------------------------------------------------------
+
+    /** Told of every patch that reaches the store intact: replies (with the synthesizer's bank
+        and program; the edit buffer's without), loaded files, commits and saved files. Null:
+        nobody is told. */
+    void setPatchSightings (PatchSightings* sightings) noexcept { patchSightings = sightings; }
+    PatchSightings* getPatchSightings() const noexcept { return patchSightings; }
+
     // Edit buffer (PatchReceiver) --------------------------------------------------------
 
     const DeviceContext& deviceContext() const override { return editor; }
@@ -79,8 +88,13 @@ public:
     /** Deletes the slot: the slots after it move up one place and the last becomes the init patch. */
     void removeSlot (int bank, int slot);
 
-    /** The slot becomes a copy of the edit buffer, which then counts as unmodified. */
-    void commitEditBuffer (int bank, int slot);
+    /** The slot becomes a copy of the edit buffer, which then counts as unmodified.
+        `synthBank` is the synthesizer bank it is also written to (-1: none), for its source. */
+    void commitEditBuffer (int bank, int slot, int synthBank = -1);
+
+    /** Puts the patches into the bank from `firstSlot` on, as a dropped file would; those that
+        would land past the last slot are left out. Returns how many were put. */
+    int placePatches (int bank, int firstSlot, const std::vector<PatchRecord>& patches);
 
     /** Drag-and-drop rearrangement. With `copy` the target is overwritten; otherwise the patch
         is inserted at the target (into the other bank, pushing its last patch out), or moved
@@ -110,6 +124,10 @@ public:
 
     /** Loads the init patch into the edit buffer and plays it in the current part. */
     void initialiseEditBuffer();
+
+    /** Loads a patch from elsewhere (the library) into the edit buffer (uncommitted changes are
+        lost) and plays it in the current part, as choosing a slot does. */
+    void loadPatchForEditing (const PatchRecord& patch);
 
     /** Loads a slot into the edit buffer (uncommitted changes are lost) and plays it in the
         current part. */
@@ -153,7 +171,9 @@ private:
     void setModified (bool nowModified);
     void loadIntoEditBuffer (const PatchRecord& patch);
     bool partNumberFitsFrames() const;
-    void writeFile (const juce::File& file, const Bytes& content);
+    /** Whether the file was written; the user is told when not. */
+    bool writeFile (const juce::File& file, const Bytes& content);
+    void reportSighting (const PatchRecord& patch, const PatchSource& source) const;
 
     DeviceContext& editor;
     std::array<PatchView*, numPatchViewSlots> views {};
@@ -162,6 +182,7 @@ private:
     int receiveBank = 0;
 
     UserNotifier& notifier;
+    PatchSightings* patchSightings = nullptr;
     MessageCatalogue catalogue;
     SendFailureNotice sendFailures { notifier, sendErrorTitle };
 

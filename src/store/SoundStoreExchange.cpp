@@ -57,6 +57,8 @@ void SoundStore::requestEditBuffer() { catalogue.sendPatchRequest (sysex::editBu
 
 void SoundStore::initialiseEditBuffer() { loadIntoEditBuffer (makeDefaultPatch()); }
 
+void SoundStore::loadPatchForEditing (const PatchRecord& patch) { loadIntoEditBuffer (patch); }
+
 void SoundStore::selectPatchForEditing (int bank, int slot)
 {
     if (isValidBank (bank) && isValidSlot (slot))

@@ -18,23 +18,32 @@ namespace
     const juce::String notPatchFileText = "That doesn't seem to be a Lumo Patch file.";
 } // namespace
 
-void SoundStore::writeFile (const juce::File& file, const Bytes& content)
+bool SoundStore::writeFile (const juce::File& file, const Bytes& content)
 {
     const auto outcome = writeFileSafely (file, content.data(), content.size());
     if (outcome != SaveOutcome::saved)
         notifier.warn (fileBoxTitle, describeSaveFailure (outcome, cannotOpenText));
+    return outcome == SaveOutcome::saved;
 }
 
 void SoundStore::savePatchFile (int bank, int slot, const juce::File& file)
 {
-    if (isValidBank (bank) && isValidSlot (slot))
-        writeFile (file, patchfile::singlePatchFile (editor.getDeviceNumber(), banks[(size_t) bank][(size_t) slot]));
+    if (! isValidBank (bank) || ! isValidSlot (slot))
+        return;
+    const auto& patch = banks[(size_t) bank][(size_t) slot];
+    if (writeFile (file, patchfile::singlePatchFile (editor.getDeviceNumber(), patch)))
+        reportSighting (patch, { SourceKind::exportFile, -1, -1, file.getFullPathName() });
 }
 
 void SoundStore::saveBankFile (int bank, const juce::File& file)
 {
-    if (isValidBank (bank))
-        writeFile (file, patchfile::bankFile (editor.getDeviceNumber(), banks[(size_t) bank].data()));
+    if (! isValidBank (bank))
+        return;
+    const auto& saved = banks[(size_t) bank];
+    if (! writeFile (file, patchfile::bankFile (editor.getDeviceNumber(), saved.data())))
+        return;
+    for (int slot = 0; slot < numSlots; ++slot)
+        reportSighting (saved[(size_t) slot], { SourceKind::exportFile, -1, slot, file.getFullPathName() });
 }
 
 void SoundStore::loadPatchFile (int bank, int targetSlot, const juce::File& file)
@@ -54,7 +63,8 @@ void SoundStore::loadPatchFile (int bank, int targetSlot, const juce::File& file
 
     // A file too short for two records is a single patch and goes to the chosen slot; anything
     // longer fills the bank from its first slot.
-    const int firstSlot = content.size() < 256 ? targetSlot : 0;
+    const bool singlePatch = content.size() < 256;
+    const int firstSlot = singlePatch ? targetSlot : 0;
     auto& target = banks[(size_t) bank];
     std::vector<int> damaged;
     for (size_t c = 0; c < records.size() && isValidSlot (firstSlot + (int) c); ++c)
@@ -64,6 +74,8 @@ void SoundStore::loadPatchFile (int bank, int targetSlot, const juce::File& file
         target[(size_t) slot] = record.intact ? PatchRecord::fromParameters (record.parameters.data()) : makeDefaultPatch();
         if (! record.intact)
             damaged.push_back (slot);
+        else
+            reportSighting (target[(size_t) slot], { SourceKind::file, -1, singlePatch ? -1 : (int) c, file.getFullPathName() });
     }
 
     // The load goes on past damaged records, but the user must not take the file for whole.

@@ -28,13 +28,26 @@ void SoundStore::removeSlot (int bank, int slot)
     b.back() = makeDefaultPatch();
 }
 
-void SoundStore::commitEditBuffer (int bank, int slot)
+void SoundStore::commitEditBuffer (int bank, int slot, int synthBank)
 {
     if (! isValidBank (bank) || ! isValidSlot (slot))
         return;
 
     banks[(size_t) bank][(size_t) slot] = editBuffer;
     setModified (false);
+    reportSighting (editBuffer, { SourceKind::commit, synthBank, slot, {} });
+}
+
+int SoundStore::placePatches (int bank, int firstSlot, const std::vector<PatchRecord>& patches)
+{
+    if (! isValidBank (bank) || ! isValidSlot (firstSlot))
+        return 0;
+
+    const auto count = std::min (patches.size(), (size_t) (numSlots - firstSlot));
+    std::copy (patches.begin(), patches.begin() + (std::ptrdiff_t) count, banks[(size_t) bank].begin() + firstSlot);
+    if (auto* librarian = viewIn (PatchViewSlot::patchEditorPage))
+        librarian->bankContentChanged (bank);
+    return (int) count;
 }
 
 void SoundStore::movePatch (int sourceBank, int sourceSlot, int targetBank, int targetSlot, bool copy)

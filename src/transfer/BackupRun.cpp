@@ -220,7 +220,12 @@ void BackupRun::writeFiles()
 
         if (auto* bank = dynamic_cast<PatchBankFetch*> (units[i].plan))
         {
-            writePart (part, patchfile::bankFile (device, bank->allPatches().data()));
+            const auto patches = bank->allPatches();
+            writePart (part, patchfile::bankFile (device, patches.data()));
+            if (part.saved && patchSightings != nullptr)
+                for (int program = 0; program < PatchBankFetch::numPrograms; ++program)
+                    patchSightings->patchSeen (patches[(size_t) program].parameters(),
+                                               { SourceKind::backup, bank->getSynthBank(), program, folder.getFullPathName() });
         }
         else if (units[i].plan == multis.get())
         {

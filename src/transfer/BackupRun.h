@@ -2,6 +2,7 @@
 
 #include "common/DeviceContext.h"
 #include "midi/MessageCatalogue.h"
+#include "store/PatchSightings.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/FetchPlans.h"
 #include "transfer/SessionReplyTap.h"
@@ -77,6 +78,9 @@ public:
     /** The run may be destroyed from here, though it then stops catching late answers. */
     std::function<void (const BackupResult&)> onFinished;
 
+    /** Told of every patch of each bank saved into the folder (null: nobody). */
+    void setPatchSightings (PatchSightings* sightings) noexcept { patchSightings = sightings; }
+
     void start();
     void cancel();
     bool isRunning() const noexcept { return running; }
@@ -118,6 +122,7 @@ private:
     juce::File folder;
     TransferTiming timing;
     MessageCatalogue messages;
+    PatchSightings* patchSightings = nullptr;
 
     std::vector<std::unique_ptr<PatchBankFetch>> banks;
     std::unique_ptr<MultiBankFetch> multis;

@@ -1,5 +1,8 @@
 #include "views/PatchBankList.h"
 
+#include "views/EditBufferChoice.h"
+#include "views/LibraryDrag.h"
+
 namespace lumo
 {
 namespace
@@ -48,22 +51,27 @@ void PatchBankList::chooseRowForEditing (int row)
     if (row < 0 || row >= numRows)
         return;
 
-    if (! store.isModified())
-    {
-        store.selectPatchForEditing (bank, row);
-        return;
-    }
-
-    Question question { "Overwrite Changes?",
-                        "Your current Patch has unsaved changes.\nSelecting a new Patch for editing will lose these changes.\n\nOK to proceed?",
-                        {},
-                        {} };
+    // After the question, the row selected when the user answers is the one meant.
+    const bool asks = store.isModified();
     juce::Component::SafePointer<PatchBankList> self (this);
-    interaction.askOkCancel (question, [self] {
-        // The row selected when the user answers is the one meant.
-        if (self != nullptr && self->selectedRow >= 0)
-            self->store.selectPatchForEditing (self->bank, self->selectedRow);
+    replaceEditBufferAfterAsking (store, interaction, [self, row, asks] {
+        const int chosen = self == nullptr ? -1 : asks ? self->selectedRow : row;
+        if (chosen >= 0)
+            self->store.selectPatchForEditing (self->bank, chosen);
     });
+}
+
+void PatchBankList::cellClicked (int row, int, const juce::MouseEvent& event)
+{
+    if (! event.mods.isPopupMenu() || row < 0 || row >= numRows)
+        return;
+    juce::PopupMenu menu;
+    juce::Component::SafePointer<PatchBankList> self (this);
+    menu.addItem ("Add to Library", [self, row] {
+        if (self != nullptr)
+            self->page.addSlotToLibrary (self->bank, row);
+    });
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition());
 }
 
 void PatchBankList::cellDoubleClicked (int row, int, const juce::MouseEvent&) { chooseRowForEditing (row); }
@@ -77,7 +85,7 @@ void PatchBankList::paintRowBackground (juce::Graphics& g, int row, int width, i
     using banktable::DropMark;
     auto mark = DropMark::none;
     if (row == itemDrag.row())
-        mark = interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar;
+        mark = draggingSounds || interaction.isCtrlDown() ? DropMark::wholeRow : DropMark::bar;
     if (row == fileDrag.row())
         mark = DropMark::wholeRow;
     banktable::paintRowBackground (g, table, row, width, height, selected, mark);
@@ -105,6 +113,7 @@ void PatchBankList::itemDragEnter (const SourceDetails& details) { itemDragMove 
 void PatchBankList::itemDragMove (const SourceDetails& details)
 {
     itemDrag.hoverOver (rowAt (details.localPosition));
+    draggingSounds = ! librarydrag::soundsOf (details.description).empty();
     table.repaint();
 }
 
@@ -112,6 +121,14 @@ void PatchBankList::itemDragExit (const SourceDetails&)
 {
     itemDrag.end();
     table.repaint();
+}
+
+int PatchBankList::bankOfTable (const juce::Component* component)
+{
+    if (component == nullptr)
+        return -1;
+    auto* list = dynamic_cast<const PatchBankList*> (component->getParentComponent());
+    return list != nullptr && component == &list->table ? list->bank : -1;
 }
 
 int PatchBankList::bankOfSource (const juce::Component* source) const
@@ -125,6 +142,9 @@ int PatchBankList::bankOfSource (const juce::Component* source) const
 
 void PatchBankList::itemDropped (const SourceDetails& details)
 {
+    const auto sounds = librarydrag::soundsOf (details.description);
+    if (! sounds.empty())
+        return dropSounds (sounds, details.localPosition);
     dropRow (details.sourceComponent.get(), details.description.toString().getIntValue(), details.localPosition);
 }
 
@@ -147,6 +167,18 @@ void PatchBankList::dropRow (const juce::Component* sourceTable, int sourceRow, 
     table.repaint();
     if (otherList != nullptr)
         otherList->table.repaint();
+}
+
+void PatchBankList::dropSounds (const std::vector<std::int64_t>& sounds, juce::Point<int> position)
+{
+    itemDrag.end();
+    const auto target = rowAt (position);
+    if (target >= 0)
+    {
+        page.placeLibrarySounds (bank, target, sounds);
+        selectRow (target);
+    }
+    table.repaint();
 }
 
 // Dropping files -----------------------------------------------------------------------------------

@@ -17,6 +17,13 @@ public:
     /** Loads a single-patch or bank file into the editor bank, as the page's Load buttons do
         (a single patch goes into `slot`). */
     virtual void loadFileIntoBank (int bank, int slot, const juce::File& file) = 0;
+
+    /** Puts library sounds dragged onto a row into the bank from that slot on, as a dropped
+        file would land there. */
+    virtual void placeLibrarySounds (int bank, int slot, const std::vector<std::int64_t>& sounds) = 0;
+
+    /** "Add to Library" on a row. */
+    virtual void addSlotToLibrary (int bank, int slot) = 0;
 };
 
 /** One editor bank as a table of its 128 patch names. A click selects a row (the selection of
@@ -66,6 +73,7 @@ public:
     void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
     void paintCell (juce::Graphics&, int row, int column, int width, int height, bool selected) override;
     void selectedRowsChanged (int lastRowSelected) override;
+    void cellClicked (int row, int column, const juce::MouseEvent&) override;
     void cellDoubleClicked (int row, int column, const juce::MouseEvent&) override;
     void returnKeyPressed (int lastRowSelected) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
@@ -87,6 +95,12 @@ public:
     /** Drops the row `sourceRow` of `sourceTable` on the row under the pointer, as a drag ends. */
     void dropRow (const juce::Component* sourceTable, int sourceRow, juce::Point<int> positionInList);
 
+    /** Drops library sounds on the row under the pointer, as a drag from the library ends. */
+    void dropSounds (const std::vector<std::int64_t>& sounds, juce::Point<int> positionInList);
+
+    /** The editor bank whose table `component` is (a row dragged from it), or -1. */
+    static int bankOfTable (const juce::Component* component);
+
 private:
     /** The bank of a table that rows are dragged from: this list's or the other list's; -1 for
         any other source. */
@@ -103,6 +117,7 @@ private:
     int selectedRow = -1;
 
     banktable::DropHover itemDrag, fileDrag;
+    bool draggingSounds = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchBankList)
 };

@@ -204,7 +204,11 @@ void PatchEditorPage::buildEditBufferButtons()
     syncButton.setTooltip ("Fetches the current Edit Buffer from Lumo");
     syncButton.onClick = [this] { syncFromSynth(); };
 
-    for (auto* button : { &initialisePatchButton, &commitButton, &syncButton })
+    addToLibraryButton.setButtonText ("Add to Library");
+    addToLibraryButton.setTooltip ("Adds the Patch being edited to the library.\nA right click on a bank row adds that Patch.");
+    addToLibraryButton.onClick = [this] { addEditBufferToLibrary(); };
+
+    for (auto* button : { &initialisePatchButton, &commitButton, &syncButton, &addToLibraryButton })
         addAndMakeVisible (button);
 }
 
@@ -260,7 +264,7 @@ void PatchEditorPage::resized()
     nameEditor.setBounds (columnX, y + captionHeight, columnWidth, boxHeight);
     categorySelector->setBounds (columnX, y + captionHeight + boxHeight + 4, columnWidth, boxHeight);
     y += captionHeight + 2 * boxHeight + 12;
-    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
+    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton, &addToLibraryButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
 }
 
 CaptionedKnob& PatchEditorPage::getKnob (int index) { return knobs.knob (index); }
@@ -380,6 +384,24 @@ void PatchEditorPage::loadFileIntoBank (int bank, int slot, const juce::File& fi
     store.loadPatchFile (bank, slot, file);
 }
 
+void PatchEditorPage::placeLibrarySounds (int bank, int slot, const std::vector<std::int64_t>& sounds)
+{
+    if (librarySounds != nullptr)
+        librarySounds->place (sounds, bank, slot);
+}
+
+void PatchEditorPage::addSlotToLibrary (int bank, int slot)
+{
+    if (auto* sightings = store.getPatchSightings(); sightings != nullptr && SoundStore::isValidBank (bank) && SoundStore::isValidSlot (slot))
+        sightings->patchSeen (store.getSlot (bank, slot).parameters(), { SourceKind::addToLibrary, -1, slot, {} });
+}
+
+void PatchEditorPage::addEditBufferToLibrary()
+{
+    if (auto* sightings = store.getPatchSightings())
+        sightings->patchSeen (store.getEditBuffer().parameters(), { SourceKind::addToLibrary, -1, -1, {} });
+}
+
 void PatchEditorPage::loadBank (int bank)
 {
     const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx file (Single or Bank) to open into Editor Bank " + bankLetter (bank));
@@ -494,9 +516,10 @@ void PatchEditorPage::commitChanges()
     if (! result.confirmed)
         return;
 
-    store.commitEditBuffer (selected.bank, selected.slot);
+    const bool alsoWrite = result.alsoWriteToSynth && request.canWriteToSynth();
+    store.commitEditBuffer (selected.bank, selected.slot, alsoWrite ? request.targetBank : -1);
     getList (selected.bank).getTable().repaint();
-    if (result.alsoWriteToSynth && request.canWriteToSynth())
+    if (alsoWrite)
         store.sendEditBuffer (request.targetBank, selected.slot);
 }
 

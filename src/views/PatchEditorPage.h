@@ -2,6 +2,7 @@
 
 #include "store/SoundStore.h"
 #include "views/ControlLookup.h"
+#include "views/LibrarySoundsIntoBank.h"
 #include "views/PatchBankList.h"
 #include "views/PatchControls.h"
 #include "views/TargetBankSelector.h"
@@ -46,6 +47,14 @@ public:
 
     // PatchBankListOwner
     void loadFileIntoBank (int bank, int slot, const juce::File& file) override;
+    void placeLibrarySounds (int bank, int slot, const std::vector<std::int64_t>& sounds) override;
+    void addSlotToLibrary (int bank, int slot) override;
+
+    /** Where library sounds dropped on a bank row come from (null: such drops are ignored). */
+    void setLibrarySounds (LibrarySoundsIntoBank* intoBank) noexcept { librarySounds = intoBank; }
+
+    /** "Add to Library": the patch being edited goes into the library. */
+    void addEditBufferToLibrary();
 
     /** The patch the bank operations act on: (bank, row) of the list that has a selection. */
     struct Selection
@@ -91,6 +100,7 @@ public:
     juce::TextButton& getInitialisePatchButton() noexcept { return initialisePatchButton; }
     juce::TextButton& getCommitButton() noexcept { return commitButton; }
     juce::TextButton& getSyncButton() noexcept { return syncButton; }
+    juce::TextButton& getAddToLibraryButton() noexcept { return addToLibraryButton; }
     juce::TextButton& getBackupButton() noexcept { return backupButton; }
     juce::TextButton& getRestoreButton() noexcept { return restoreButton; }
     juce::ImageComponent& getModePicture() noexcept { return modePicture; }
@@ -134,9 +144,10 @@ private:
     juce::Label targetBankLabel;
     juce::TextButton exportButton;
     juce::TextEditor nameEditor;
-    juce::TextButton initialisePatchButton, commitButton, syncButton;
+    juce::TextButton initialisePatchButton, commitButton, syncButton, addToLibraryButton;
     juce::TextButton backupButton, restoreButton;
     TransferCoordinator* transfers = nullptr;
+    LibrarySoundsIntoBank* librarySounds = nullptr;
 
     // Bound controls; declared after the components above so that they go first.
     PatchControls controls;

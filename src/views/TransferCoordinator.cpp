@@ -200,6 +200,7 @@ void TransferCoordinator::backUp()
 void TransferCoordinator::startBackup (const juce::File& folder)
 {
     backupRun = std::make_unique<BackupRun> (manager, context, clock, folder, timing);
+    backupRun->setPatchSightings (sounds.getPatchSightings());
     progress = interaction.showProgress (backupTitle, [this] {
         if (backupRun != nullptr)
             backupRun->cancel();

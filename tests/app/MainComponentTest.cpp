@@ -2,6 +2,7 @@
 #include "app/MasterTabComponent.h"
 #include "app/PageViewport.h"
 #include "firmware/FirmwareUpdatePage.h"
+#include "views/LibraryPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 #include "midi/SysexFrame.h"
@@ -343,8 +344,8 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
 {
     EditorFixture f ({}, {});
     auto& tabs = f.editor->getTabHost();
-    ASSERT_EQ (tabs.getNumTabs(), 3);
-    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Multi Editor", "Firmware Upgrade" }));
+    ASSERT_EQ (tabs.getNumTabs(), 4);
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Multi Editor", "Library", "Firmware Upgrade" }));
     for (int t = 0; t < tabs.getNumTabs(); ++t)
         EXPECT_EQ (tabs.getTabBackgroundColour (t), tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 
@@ -356,6 +357,7 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
     EXPECT_EQ (pageIn (CorvaneEditor::patchEditorPageIndex), &f.editor->getPatchEditorPage());
     EXPECT_EQ (pageIn (CorvaneEditor::multiEditorPageIndex), &f.editor->getMultiEditorPage());
     EXPECT_EQ (pageIn (CorvaneEditor::firmwarePageIndex), &f.editor->getFirmwarePage());
+    EXPECT_EQ (pageIn (CorvaneEditor::libraryPageIndex), &f.editor->getLibraryPage());
     EXPECT_EQ (f.manager->getFirmwarePage(), &f.editor->getFirmwarePage());
     EXPECT_EQ (f.editor->getSoundStore().getView (PatchViewSlot::patchEditorPage), &f.editor->getPatchEditorPage());
     EXPECT_TRUE (f.editor->getMultiStore().hasView());

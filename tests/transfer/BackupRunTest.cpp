@@ -8,6 +8,7 @@
 #include "transfer/TransferReports.h"
 #include "transfer/TransferTestSupport.h"
 
+#include <set>
 #include <unistd.h>
 
 using namespace lumo;
@@ -392,4 +393,33 @@ TEST (BackupRun, WhenTheMultisCannotBeWrittenTheNamesLineSaysWhyTheirFileWasNotW
     EXPECT_TRUE (summary.contains ("Multis: \"Lumo Multis.syx\" could not be written (a folder has that name and was left alone).\n"
                                    "Multi names: \"Lumo Multi Names.txt\" was not written, because the multis it names could not be saved."))
         << summary;
+}
+
+TEST (BackupRun, EveryPatchOfEachSavedBankIsSeenWithTheBackupFolderAsItsSource)
+{
+    struct Sightings final : PatchSightings
+    {
+        void patchSeen (const Byte* patch224, const PatchSource& source) override
+        {
+            seen.push_back ({ Bytes (patch224, patch224 + PatchRecord::numParameters), source });
+        }
+        std::vector<std::pair<Bytes, PatchSource>> seen;
+    } sightings;
+
+    BackupRig b;
+    auto run = b.makeRun();
+    run->setPatchSightings (&sightings);
+    b.runToEnd (*run);
+    ASSERT_TRUE (b.result->isComplete());
+
+    ASSERT_EQ (sightings.seen.size(), (size_t) BackupRun::numBanks * 128);
+    std::set<std::pair<int, int>> places;
+    for (const auto& [patch, source] : sightings.seen)
+    {
+        EXPECT_EQ (source.kind, SourceKind::backup);
+        EXPECT_EQ (source.path, b.folder.folder.getFullPathName());
+        places.insert ({ source.bank, source.slot });
+        EXPECT_EQ (patch, b.simulator().getPatch (source.bank, source.slot));
+    }
+    EXPECT_EQ (places.size(), sightings.seen.size()) << "every bank and slot once";
 }

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "common/UserNotifier.h"
+#include "library/AsyncLibrary.h"
+#include "library/LibrarySettings.h"
+#include "store/SoundStore.h"
+#include "views/LibraryListsPanel.h"
+#include "views/LibrarySoundTable.h"
+#include "views/LibrarySoundsIntoBank.h"
+#include "views/LibraryTableModel.h"
+#include "views/UserInteraction.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace lumo
+{
+/** The patch library: every sound the program has seen, searched as the user types and
+    filtered by mark, category, voice mode and source; the selected sound's names and sources;
+    loading a sound for editing, sending sounds to an editor bank, exporting them as a bank
+    file, marking, hiding and deleting them; importing a folder; lists; and "More Like This".
+    The library is read only while the page is shown. */
+class LibraryPage final : public juce::Component, private juce::ChangeListener
+{
+public:
+    static constexpr const char* importTitle = "Import Folder";
+
+    LibraryPage (library::AsyncLibrary& library,
+                 library::LibrarySettings& settings,
+                 SoundStore& store,
+                 LibrarySoundsIntoBank& intoBank,
+                 UserInteraction& interaction,
+                 UserNotifier& notifier);
+    ~LibraryPage() override;
+
+    /** The smallest size at which every control shows whole. */
+    static juce::Point<int> minimumSize() noexcept { return { 1000, 560 }; }
+
+    /** How the library opened: a library that cannot be written says so, and its write
+        actions are off. */
+    void libraryOpened (const library::LibraryOpening& opening);
+
+    // Component
+    void resized() override;
+    void visibilityChanged() override;
+
+    // The user's actions ---------------------------------------------------------------------
+    void applyFilters();
+    void chooseForEditing (const library::SoundRow& row);
+    void sendSelectedToEditorBank (int bank);
+    void exportSelected();
+    void markSelected (bool favourite, bool mark);
+    void deleteSelected();
+    void importFolder();
+    void showMoreLikeThis();
+    void showList (const library::SoundList& list);
+    void showAll();
+    void addSelectedToList (const library::SoundList& list);
+    void removeSelectedFromList();
+    void moveSelectedInList (int delta);
+    void moveSelectedInListTo (int row);
+    void listToEditorBank (const library::SoundList& list, int bank);
+    void addBankSlot (int bank, int slot);
+
+    // For tests ----------------------------------------------------------------------------------
+    LibraryTableModel& getModel() noexcept { return model; }
+    LibrarySoundTable& getTable() noexcept { return table; }
+    LibraryListsPanel& getLists() noexcept { return lists; }
+    juce::TextEditor& getSearchBox() noexcept { return searchBox; }
+    juce::ComboBox& getMarkFilter() noexcept { return markFilter; }
+    juce::ComboBox& getCategoryFilter() noexcept { return categoryFilter; }
+    juce::ComboBox& getVoiceModeFilter() noexcept { return voiceModeFilter; }
+    juce::ComboBox& getSourceFilter() noexcept { return sourceFilter; }
+    juce::ComboBox& getSlotSelector() noexcept { return slotSelector; }
+    juce::ToggleButton& getRecordingToggle() noexcept { return recordingToggle; }
+    juce::Label& getReadOnlyNote() noexcept { return readOnlyNote; }
+    juce::Label& getShownLabel() noexcept { return shownLabel; }
+    juce::TextEditor& getDetails() noexcept { return details; }
+    juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
+    juce::TextButton& getImportButton() noexcept { return importButton; }
+    bool isWritable() const noexcept { return writable; }
+
+private:
+    enum class Showing
+    {
+        query,
+        list,
+        similar
+    };
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void buildFilters();
+    void buildActions();
+    void selectionChanged();
+    void showDetails (const library::SoundDetails& sound);
+    void updateButtons();
+    void showShownLabel (const juce::String& text);
+    std::vector<library::SoundId> selectedIds();
+    void reportWrite (const juce::String& title, const juce::Result& result);
+    /** Reads the shown list again (after a change to it), keeping the sounds with these ids
+        selected. */
+    void reloadList (std::vector<library::SoundId> keepSelected = {});
+
+    library::AsyncLibrary& library;
+    library::LibrarySettings& settings;
+    SoundStore& store;
+    LibrarySoundsIntoBank& intoBank;
+    UserInteraction& interaction;
+    UserNotifier& notifier;
+
+    LibraryTableModel model;
+    LibrarySoundTable table { model };
+    LibraryListsPanel lists;
+    std::shared_ptr<library::AsyncLibrary::Channel> detailsChannel, shownChannel;
+
+    bool writable = true;
+    bool everShown = false;
+    Showing showing = Showing::query;
+    library::SoundList shownList;
+    library::SortColumn sort = library::SortColumn::name;
+    bool descending = false;
+    std::shared_ptr<library::AsyncLibrary::ImportControl> import;
+    std::unique_ptr<ProgressDisplay> importProgress;
+
+    juce::TextEditor searchBox;
+    juce::ComboBox markFilter, categoryFilter, voiceModeFilter, sourceFilter;
+    juce::TextButton importButton { juce::String::fromUTF8 ("Import Folder\xe2\x80\xa6") };
+    juce::ToggleButton recordingToggle { "Record every patch the program sees" };
+    juce::Label readOnlyNote;
+    juce::Label shownLabel;
+    juce::TextButton showAllButton { "Show All Sounds" };
+    juce::TextButton removeFromListButton { "Remove from List" }, moveUpButton { "Move Up" }, moveDownButton { "Move Down" };
+    juce::Label countLabel;
+
+    juce::TextButton sendA { "Send to Editor Bank A" }, sendB { "Send to Editor Bank B" };
+    juce::Label slotLabel;
+    juce::ComboBox slotSelector;
+    juce::TextButton exportButton { juce::String::fromUTF8 ("Export as Bank File\xe2\x80\xa6") };
+    juce::TextButton favouriteButton { "Favourite" }, unfavouriteButton { "Not Favourite" };
+    juce::TextButton hideButton { "Hide" }, unhideButton { "Show Again" };
+    juce::TextButton deleteButton { juce::String::fromUTF8 ("Delete\xe2\x80\xa6") };
+    juce::TextButton moreLikeThisButton { "More Like This" };
+
+    juce::Label detailsCaption;
+    juce::TextEditor details;
+
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryPage)
+};
+} // namespace lumo

@@ -1,0 +1,113 @@
+// What the program sees goes into the library by itself: a bank fetched from the simulated
+// synthesizer through the sound store, with a source for each of its 128 patches; nothing
+// while recording is off, except what the user adds.
+
+#include "library/AsyncLibrary.h"
+#include "library/LibraryFixtures.h"
+#include "library/LibraryRecorder.h"
+#include "store/SoundStore.h"
+#include "support/MessagePump.h"
+#include "support/SimulatorRig.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace lumo;
+using namespace lumo::library;
+using namespace lumo::test;
+
+namespace
+{
+struct RecordingRig
+{
+    RecordingRig() { store.setPatchSightings (&recorder); }
+    ~RecordingRig() { store.setPatchSightings (nullptr); }
+
+    /** Every sound's sources, once everything recorded so far is written. */
+    std::vector<SoundDetails> everything()
+    {
+        std::optional<std::vector<SoundDetails>> result;
+        library.write<std::vector<SoundDetails>> (
+            [] (Library& l) {
+                std::vector<SoundDetails> all;
+                SoundQuery query;
+                query.includeHidden = true;
+                for (const auto& row : l.rows (query, 0, 100000))
+                    all.push_back (*l.details (row.id));
+                return all;
+            },
+            [&] (std::vector<SoundDetails> all) { result = std::move (all); });
+        pumpUntil ([&] { return result.has_value(); }, 20000);
+        return result.value_or (std::vector<SoundDetails> {});
+    }
+
+    TemporaryFolder temp;
+    SimulatorRig rig;
+    RecordingNotifier notifier;
+    SoundStore store { rig.context, rig.manager, notifier };
+    InMemoryLibrarySettings settings;
+    AsyncLibrary library { temp.file ("library.sqlite") };
+    LibraryRecorder recorder { library, settings };
+};
+} // namespace
+
+TEST (Recording, AFetchedBankLandsInTheLibraryWithItsSourceForEachPatch)
+{
+    RecordingRig r;
+    // Bank C of the simulator, with a few patches of the user's own among its factory ones.
+    juce::Random random (25);
+    for (int program : { 0, 64, 127 })
+    {
+        const auto patch = randomPatch (random);
+        r.rig.simulator.setPatch (2, program, Bytes (patch.begin(), patch.end()));
+    }
+
+    r.store.requestBank (1, 2);
+    r.rig.settle();
+
+    std::set<std::pair<int, int>> places;
+    int sources = 0;
+    for (const auto& sound : r.everything())
+        for (const auto& s : sound.sources)
+        {
+            ++sources;
+            EXPECT_EQ (s.source.kind, SourceKind::bankFetch);
+            places.insert ({ s.source.bank, s.source.slot });
+            const auto stored = r.store.getSlot (1, s.source.slot);
+            EXPECT_EQ (s.name, stored.name().trimEnd());
+        }
+    EXPECT_EQ (sources, 128);
+    EXPECT_EQ (places.size(), 128u);
+    EXPECT_EQ (places.begin()->first, 2);
+    EXPECT_EQ (places.rbegin()->first, 2);
+}
+
+TEST (Recording, WithRecordingOffNothingIsRecordedButWhatTheUserAdds)
+{
+    RecordingRig r;
+    r.settings.setRecordingEveryPatch (false);
+
+    r.store.requestBank (0, 5);
+    r.rig.settle();
+    r.store.commitEditBuffer (0, 3);
+    const auto file = r.temp.file ("Bank A.syx");
+    r.store.saveBankFile (0, file);
+    r.store.loadPatchFile (1, 0, file);
+    EXPECT_TRUE (r.everything().empty());
+
+    r.recorder.patchSeen (r.store.getSlot (0, 7).parameters(), { SourceKind::addToLibrary, -1, 7, {} });
+    const auto all = r.everything();
+    ASSERT_EQ (all.size(), 1u);
+    ASSERT_EQ (all[0].sources.size(), 1u);
+    EXPECT_EQ (all[0].sources[0].source.kind, SourceKind::addToLibrary);
+
+    // Back on, the next exchange is recorded again.
+    r.settings.setRecordingEveryPatch (true);
+    r.store.commitEditBuffer (1, 9);
+    int commits = 0;
+    for (const auto& sound : r.everything())
+        for (const auto& s : sound.sources)
+            commits += s.source.kind == SourceKind::commit ? 1 : 0;
+    EXPECT_EQ (commits, 1);
+}
