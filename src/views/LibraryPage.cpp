@@ -302,9 +302,10 @@ void LibraryPage::showMoreLikeThis()
     if (selected.size() != 1)
         return;
     const auto like = selected.front();
-    library.moreLikeThis (shownChannel, like.id, [this, alive = alive, like] (std::vector<library::Neighbour> neighbours) {
+    library.moreLikeThis (shownChannel, like.id, [this, alive = alive, like, serial = ++shownAsked] (std::vector<library::Neighbour> neighbours) {
         if (! *alive)
             return;
+        shownAnswered = juce::jmax (shownAnswered, serial);
         std::vector<library::SoundRow> rows;
         for (auto& n : neighbours)
             rows.push_back (std::move (n.row));
@@ -329,8 +330,11 @@ void LibraryPage::reloadList (std::vector<library::SoundId> keepSelected)
     const auto id = shownList.id;
     library.read<std::vector<library::SoundRow>> (
         shownChannel, [id] (library::Library& l) { return l.listSounds (id); },
-        [this, alive = alive, keepSelected] (std::vector<library::SoundRow> rows) {
-            if (! *alive || showing != Showing::list)
+        [this, alive = alive, keepSelected, serial = ++shownAsked] (std::vector<library::SoundRow> rows) {
+            if (! *alive)
+                return;
+            shownAnswered = juce::jmax (shownAnswered, serial);
+            if (showing != Showing::list)
                 return;
             table.canRearrange = writable;
             model.showRows (rows);

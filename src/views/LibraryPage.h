@@ -78,6 +78,9 @@ public:
     juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
     juce::TextButton& getImportButton() noexcept { return importButton; }
     bool isWritable() const noexcept { return writable; }
+    /** Whether what the table shows is what was last asked for: the newest list or "more like
+        this" read has come, and the model has its rows. */
+    bool isSettled() const noexcept { return shownAnswered == shownAsked && model.isSettled(); }
 
 private:
     enum class Showing
@@ -111,6 +114,8 @@ private:
     LibrarySoundTable table { model };
     LibraryListsPanel lists;
     std::shared_ptr<library::AsyncLibrary::Channel> detailsChannel, shownChannel;
+    // Reads on shownChannel: a newer one drops an older one's answer, so only the newest counts.
+    std::uint64_t shownAsked = 0, shownAnswered = 0;
 
     bool writable = true;
     bool everShown = false;

@@ -2,6 +2,7 @@
 // clicking headings and buttons, dragging, with the scripted user answering boxes and
 // choosers, against a real library file and a sound store talking to the simulator.
 
+#include "catalogue/NameTables.h"
 #include "catalogue/VoiceMode.h"
 #include "library/AsyncLibrary.h"
 #include "library/LibraryFixtures.h"
@@ -10,10 +11,17 @@
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
 #include "support/SimulatorRig.h"
+#include "views/LibraryDrag.h"
 #include "views/LibraryPage.h"
 #include "views/PatchEditorPage.h"
 
 #include <gtest/gtest.h>
+
+namespace juce
+{
+// Failures show the rows' names rather than the array's bytes.
+inline void PrintTo (const StringArray& names, std::ostream* out) { *out << "{ " << names.joinIntoString (" | ") << " }"; }
+} // namespace juce
 
 using namespace lumo;
 using namespace lumo::library;
@@ -73,13 +81,16 @@ struct LibraryPageRig
     juce::StringArray shownNames()
     {
         auto& model = page.getModel();
+        // The search box, the sort heading and the library's change messages arrive as posted
+        // messages: they go first.
+        drainMessageQueue();
         pumpUntil ([&] {
-            if (! model.isSettled())
+            if (! page.isSettled())
                 return false;
             for (int i = 0; i < model.numRows(); ++i)
                 if (model.row (i) == nullptr)
                     return false;
-            return model.isSettled();
+            return page.isSettled();
         }, 20000);
         juce::StringArray names;
         for (int i = 0; i < model.numRows(); ++i)
@@ -201,7 +212,8 @@ TEST (LibraryPage, SourceAndMarkFiltersAndTheDetailsOfTheSelectedSound)
                                                 [&] (std::optional<PatchRecord> p) { sub = p; });
     pumpUntil ([&] { return sub.has_value(); });
     sub->setName ("Sub Bass 'v2'");
-    l.library.record (sub->parameters(), { SourceKind::file, -1, 17, "/home/someone/Bänke/Live.syx" });
+    const auto liveFile = juce::String::fromUTF8 ("/home/someone/B\xc3\xa4nke/Live.syx");
+    l.library.record (sub->parameters(), { SourceKind::file, -1, 17, liveFile });
     l.waitForWrites();
 
     l.page.getSourceFilter().setSelectedId (1 + (int) SourceKind::file, juce::sendNotificationSync);
@@ -213,7 +225,7 @@ TEST (LibraryPage, SourceAndMarkFiltersAndTheDetailsOfTheSelectedSound)
     EXPECT_TRUE (details.contains ("Sub Bass\n") || details.contains ("Sub Bass  (")) << details;
     EXPECT_TRUE (details.contains ("Sub Bass 'v2'")) << details;
     EXPECT_TRUE (details.contains ("Bank fetch: Bank C, slot 3")) << details;
-    EXPECT_TRUE (details.contains ("File: /home/someone/Bänke/Live.syx, slot 17")) << details;
+    EXPECT_TRUE (details.contains ("File: " + liveFile + ", slot 17")) << details;
 
     // Favourite, then hidden: the mark filters find them, and a hidden sound leaves the table.
     l.page.getSourceFilter().setSelectedId (1, juce::sendNotificationSync);
