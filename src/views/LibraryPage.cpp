@@ -55,7 +55,9 @@ LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s,
     table.onSortChanged = [this] (library::SortColumn column, bool down) {
         sort = column;
         descending = down;
-        if (showing == Showing::query)
+        // The heading's first sort order arrives before the page was ever shown: the library
+        // is not read for it (nor opened) until then.
+        if (everShown && showing == Showing::query)
             applyFilters();
     };
     table.onBankRowDropped = [this] (int bank, int slot) { addBankSlot (bank, slot); };
