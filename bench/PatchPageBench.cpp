@@ -1,11 +1,14 @@
 // The patch page in a window on screen, against the simulated synthesizer over the virtual
 // ports: showing the whole edit buffer in it (refreshViews), and fetching a bank of 128 patches
-// while both bank lists are visible and repaint as the replies land.
+// while both bank lists are visible and repaint as the replies land, with and without every
+// reply being recorded into a patch library (in a temporary folder) as the program does.
 //
 // The main thread runs the message loop, as in the program; the benchmarks run on a thread of
 // their own and post what the program does on the message thread. Needs a display (Xvfb).
 
 #include "BenchMain.h"
+#include "library/AsyncLibrary.h"
+#include "library/LibraryRecorder.h"
 #include "midi/SimulatedLumo.h"
 #include "midi/VirtualMidiPorts.h"
 #include "store/SoundStore.h"
@@ -22,8 +25,11 @@ namespace
 {
 struct PageOnScreen
 {
-    PageOnScreen()
+    explicit PageOnScreen (bool recording = false)
     {
+        libraryFolder.createDirectory();
+        if (recording)
+            store.setPatchSightings (&recorder);
         manager.selectMainInput (1);
         manager.openOutput (0);
         bench::onMessageThread ([this] {
@@ -40,6 +46,7 @@ struct PageOnScreen
         bench::onMessageThread ([this] {
             window = nullptr;
             page = nullptr;
+            store.setPatchSightings (nullptr);
         });
     }
 
@@ -62,6 +69,16 @@ struct PageOnScreen
     test::ScriptedInteraction interaction;
     std::unique_ptr<PatchEditorPage> page;
     std::unique_ptr<juce::DocumentWindow> window;
+
+    struct RemovedAtEnd
+    {
+        ~RemovedAtEnd() { folder.deleteRecursively(); }
+        juce::File folder = juce::File::createTempFile ("lumo-bench-library");
+    } removedAtEnd;
+    juce::File libraryFolder = removedAtEnd.folder;
+    library::InMemoryLibrarySettings librarySettings;
+    library::AsyncLibrary patchLibrary { libraryFolder.getChildFile ("library.sqlite") };
+    library::LibraryRecorder recorder { patchLibrary, librarySettings };
 };
 
 void BM_RefreshViewsWithPatchPage (benchmark::State& state)
@@ -71,9 +88,10 @@ void BM_RefreshViewsWithPatchPage (benchmark::State& state)
         bench::onMessageThread ([&] { s.store.refreshViews(); });
 }
 
+/** Argument 1: every reply is also recorded into the library. */
 void BM_BankFetchWithBothListsVisible (benchmark::State& state)
 {
-    PageOnScreen s;
+    PageOnScreen s (state.range (0) != 0);
     bool complete = true;
     double totalMs = 0.0;
     int bank = 4;
@@ -95,6 +113,6 @@ void BM_BankFetchWithBothListsVisible (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_RefreshViewsWithPatchPage)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (1.0);
-BENCHMARK (BM_BankFetchWithBothListsVisible)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (2.0);
+BENCHMARK (BM_BankFetchWithBothListsVisible)->ArgName ("recording")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond)->UseRealTime()->MinTime (2.0);
 
 LUMO_BENCHMARK_MAIN_WITH_MESSAGE_LOOP()
