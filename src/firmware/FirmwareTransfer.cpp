@@ -46,12 +46,12 @@ Byte FirmwareTransfer::run (Observer& observer)
 
 Byte FirmwareTransfer::transfer (Observer& observer)
 {
-    juce::FileInputStream fileStream (file);
-    if (! fileStream.openedOk())
+    const auto fileStream = openFirmwareFile (file);
+    if (fileStream == nullptr)
         return firmwareResult::cannotOpen;
 
-    const auto fileSize = fileStream.getTotalLength();
-    FirmwareMessageReader reader (fileStream);
+    const auto fileSize = fileStream->getTotalLength();
+    FirmwareMessageReader reader (*fileStream);
 
     for (;;)
     {

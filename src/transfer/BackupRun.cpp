@@ -84,7 +84,7 @@ void BackupRun::start()
 
 void BackupRun::cancel()
 {
-    if (! running)
+    if (! running || writer.isBusy())
         return;
     cancelRequested = true;
     if (session != nullptr)
@@ -114,6 +114,12 @@ void BackupRun::reportProgress()
 TransferRunProgress BackupRun::currentProgress() const
 {
     TransferRunProgress progress;
+    if (writer.isBusy())
+    {
+        progress.fraction = 1.0;
+        progress.stage = "Saving the files in " + folder.getFullPathName();
+        return progress;
+    }
     if (session == nullptr)
         return progress;
 
@@ -197,95 +203,82 @@ void BackupRun::addNamesUnit()
     units.push_back ({ "Multi names", backupfolder::multiNamesFileName(), "names", names.get() });
 }
 
-void BackupRun::writePart (BackupResult::Part& part, const Bytes& content)
-{
-    const auto file = folder.getChildFile (part.fileName);
-    const auto link = backupfolder::linkTarget (file);
-    const auto written = backupfolder::writeAndVerify (file, content);
-    part.saved = written.wasOk();
-    part.writeError = written.getErrorMessage();
-    if (part.saved)
-        part.replacedLink = link;
-}
-
-void BackupRun::writeFiles()
+std::vector<backupfolder::PendingFile> BackupRun::filesToWrite() const
 {
     const auto device = context.getDeviceNumber();
+    std::vector<backupfolder::PendingFile> files;
     // Parts were recorded in the order of the units.
     for (std::size_t i = 0; i < result.parts.size(); ++i)
     {
-        auto& part = result.parts[i];
-        if (! part.fetch.isComplete())
-            continue;
-
+        const auto& part = result.parts[i];
         if (auto* bank = dynamic_cast<PatchBankFetch*> (units[i].plan))
         {
-            writePart (part, patchfile::bankFile (device, bank->allPatches().data()));
+            if (part.fetch.isComplete())
+                files.push_back ({ part.fileName, patchfile::bankFile (device, bank->allPatches().data()), {} });
         }
         else if (units[i].plan == multis.get())
         {
+            if (! part.fetch.isComplete())
+                continue;
             multibankfile::Bank bankOfMultis;
             for (int n = 0; n < MultiBankFetch::numMultis; ++n)
                 bankOfMultis[(std::size_t) n] = *multis->multi (n);
-            writePart (part, multibankfile::serialise (bankOfMultis, device));
+            files.push_back ({ part.fileName, multibankfile::serialise (bankOfMultis, device), {} });
         }
-        // The names are written with the multis, below.
+        else if (units[i].plan == names.get())
+        {
+            // The names go with the multis: saved whenever the multis are, any missing one marked.
+            std::vector<std::optional<MultiName>> list;
+            for (int n = 0; n < MultiBankFetch::numMultis; ++n)
+            {
+                const auto& multi = *multis->multi (n);
+                list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
+            }
+            const auto text = backupfolder::multiNamesText (list).toStdString();
+            files.push_back ({ part.fileName, Bytes (text.begin(), text.end()), backupfolder::multiFileName() });
+        }
     }
-
-    // The names go with the multis: saved whenever the multis are, any missing one marked.
-    const bool multisSaved = std::any_of (result.parts.begin(), result.parts.end(), [] (const BackupResult::Part& p) {
-        return p.saved && p.fileName == backupfolder::multiFileName();
-    });
-    auto namesPart = std::find_if (result.parts.begin(), result.parts.end(), [] (const BackupResult::Part& p) {
-        return p.fileName == backupfolder::multiNamesFileName();
-    });
-    if (namesPart == result.parts.end() || names == nullptr)
-        return;
-    if (! multisSaved)
-    {
-        namesPart->notTried = "because the multis it names could not be saved";
-        return;
-    }
-
-    std::vector<std::optional<MultiName>> list;
-    for (int n = 0; n < MultiBankFetch::numMultis; ++n)
-    {
-        const auto& multi = *multis->multi (n);
-        list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
-    }
-    const auto text = backupfolder::multiNamesText (list).toStdString();
-    writePart (*namesPart, Bytes (text.begin(), text.end()));
+    return files;
 }
 
-void BackupRun::moveEarlierFilesAside()
+void BackupRun::filesWritten (const backupfolder::WrittenBackup& written)
 {
-    // A folder holding only an earlier backup mixes nothing: it is left as it is until this
-    // backup has saved something.
-    const auto saved = result.savedFiles();
-    if (saved.isEmpty())
-        return;
-
-    juce::StringArray notReplaced;
-    for (const auto& name : backupfolder::allFileNames())
-        if (! saved.contains (name))
-            notReplaced.add (name);
-    result.earlierFiles = backupfolder::moveAside (folder, notReplaced);
+    for (const auto& file : written.files)
+        for (auto& part : result.parts)
+            if (part.fileName == file.name)
+            {
+                part.saved = file.saved;
+                part.writeError = file.writeError;
+                part.replacedLink = file.replacedLink;
+                if (file.skipped)
+                    part.notTried = "because the multis it names could not be saved";
+            }
+    result.earlierFiles = written.earlierFiles;
 }
 
 void BackupRun::finishRun()
 {
-    running = false;
-
-    if (! result.cancelled)
-    {
-        writeFiles();
-        moveEarlierFilesAside();
-    }
-
     // Answers to requests already sent may still come: keep them from the stores for as long
     // as they can take.
     tap->releaseAfter (session.get());
 
+    auto files = result.cancelled ? std::vector<backupfolder::PendingFile>() : filesToWrite();
+    if (files.empty())
+        return report();
+
+    writer.start ([this, target = folder, toWrite = std::move (files)] {
+        auto written = backupfolder::writeBackup (target, toWrite);
+        return [this, written] {
+            filesWritten (written);
+            report();
+        };
+    });
+    reportProgress();
+}
+
+void BackupRun::report()
+{
+    running = false;
     if (auto callback = onFinished)
         callback (result);
 }

@@ -5,6 +5,7 @@
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumo::transferreport
 {
@@ -162,6 +163,16 @@ juce::String multiBankGet (const TransferSession::Result& r)
                           plural ((int) (r.missing.size() - r.damaged.size()), "that slot kept its old multi.", "those slots kept their old multis."),
                           plural ((int) r.damaged.size(), "its slot holds the init multi.", "their slots hold the init multi."))
            + "\nMultis Lumo still sends will land in the Editor Multis as they arrive.";
+}
+
+juce::String timeLeft (double seconds)
+{
+    if (seconds < 0.0)
+        return {};
+    const auto whole = juce::roundToInt (std::ceil (seconds));
+    if (whole < 60)
+        return "About " + juce::String (juce::jmax (1, whole)) + " s left";
+    return "About " + juce::String (whole / 60) + " min " + juce::String (whole % 60) + " s left";
 }
 
 juce::String backup (const BackupResult& r)

@@ -6,8 +6,6 @@
 #include "transfer/FetchProgressText.h"
 #include "transfer/TransferReports.h"
 
-#include <cmath>
-#include <map>
 
 namespace lumo
 {
@@ -45,17 +43,8 @@ TransferCoordinator::~TransferCoordinator()
 
 bool TransferCoordinator::isBusy() const noexcept
 {
-    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
-}
-
-juce::String TransferCoordinator::describeTimeLeft (double seconds)
-{
-    if (seconds < 0.0)
-        return {};
-    const auto whole = juce::roundToInt (std::ceil (seconds));
-    if (whole < 60)
-        return "About " + juce::String (juce::jmax (1, whole)) + " s left";
-    return "About " + juce::String (whole / 60) + " min " + juce::String (whole % 60) + " s left";
+    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning())
+           || (restoreRun != nullptr && restoreRun->isRunning()) || fileReader.isBusy();
 }
 
 bool TransferCoordinator::linkIsReady (const juce::String& title, bool sayWhy)
@@ -172,8 +161,8 @@ void TransferCoordinator::backUp()
     const auto folder = interaction.chooseFolder ("Choose a folder for the backup of Lumo");
     if (! folder.has_value())
         return;
-    if (! folder->isDirectory())
-        return notifier.warn (backupTitle, "\"" + folder->getFullPathName() + "\" is not a folder that can be written to.");
+    if (const auto problem = backupfolder::whyNotABackupFolder (*folder); problem.isNotEmpty())
+        return notifier.warn (backupTitle, problem);
 
     const auto existing = backupfolder::existingFileNames (*folder);
 
@@ -182,19 +171,12 @@ void TransferCoordinator::backUp()
 
     juce::WeakReference<TransferCoordinator> self (this);
     const auto chosen = *folder;
-    interaction.askOkCancel ({ backupTitle,
-                               juce::String ("The folder ") + chosen.getFullPathName() + " already holds a backup of Lumo ("
-                                   + juce::String (existing.size()) + (existing.size() == 1 ? " file, \"" : " files, such as \"") + existing[0]
-                                   + "\").\n\nReplace it with a new backup? Its files are replaced only at the end, by complete new ones; "
-                                     "any that the new backup cannot replace are moved into a folder \"Earlier backup\" inside it, so that "
-                                     "the two backups never mix.",
-                               "Yes, replace the backup",
-                               {} },
-                             [self, chosen] {
-                                 if (auto* coordinator = self.get())
-                                     if (! coordinator->isBusy())
-                                         coordinator->startBackup (chosen);
-                             });
+    const auto question = transferquestion::replaceBackup (chosen, existing);
+    interaction.askOkCancel ({ question.title, question.message, question.okText, {} }, [self, chosen] {
+        if (auto* coordinator = self.get())
+            if (! coordinator->isBusy())
+                coordinator->startBackup (chosen);
+    });
 }
 
 void TransferCoordinator::startBackup (const juce::File& folder)
@@ -218,7 +200,7 @@ void TransferCoordinator::startBackup (const juce::File& folder)
 void TransferCoordinator::showRunProgress (const TransferRunProgress& p)
 {
     if (progress != nullptr)
-        progress->show (p.fraction, p.stage, describeTimeLeft (p.secondsLeft));
+        progress->show (p.fraction, p.stage, transferreport::timeLeft (p.secondsLeft));
 }
 
 void TransferCoordinator::timerCallback()
@@ -240,70 +222,53 @@ void TransferCoordinator::restore()
     if (! folder.has_value())
         return;
 
-    BankChoice choice;
-    choice.folder = *folder;
-    std::map<int, std::vector<PatchRecord>> files;
-    for (int bank = 0; bank < backupfolder::numRamBanks; ++bank)
-    {
-        auto file = backupfolder::readBankFile (*folder, bank);
-        if (file.status == backupfolder::BankFile::Status::complete)
-        {
-            choice.available.push_back (bank);
-            files[bank] = std::move (file.patches);
-        }
-        else if (file.status == backupfolder::BankFile::Status::unusable)
-        {
-            choice.notOffered.add ("Bank " + transferreport::bankLetter (bank) + ": \"" + backupfolder::bankFileName (bank) + "\" " + file.problem);
-        }
-    }
+    fileReader.start ([this, from = *folder] {
+        auto offer = restorechoice::readOffer (from);
+        return [this, offer] { offerBanks (offer); };
+    });
+}
 
-    if (choice.available.empty())
-        return notifier.warn (restoreTitle,
-                              "There is no bank file of a RAM bank (\"" + backupfolder::bankFileName (0) + "\" to \"" + backupfolder::bankFileName (6)
-                                  + "\") in " + folder->getFullPathName() + " that can be written back."
-                                  + (choice.notOffered.isEmpty() ? juce::String() : "\n\n" + choice.notOffered.joinIntoString ("\n")));
+void TransferCoordinator::offerBanks (const restorechoice::Offer& offer)
+{
+    if (offer.available.empty())
+        return notifier.warn (restoreTitle, restorechoice::nothingOffered (offer));
 
-    const auto chosen = interaction.chooseBanks (choice);
+    const auto chosen = interaction.chooseBanks ({ offer.folder, offer.available, offer.notOffered });
     if (! chosen.has_value() || chosen->empty())
         return;
 
     std::vector<int> banks;
     for (auto bank : *chosen)
-        if (files.count (bank) > 0) // only banks that were offered, all of them RAM banks
+        if (offer.offers (bank)) // only banks that were offered, all of them RAM banks
             banks.push_back (bank);
     if (banks.empty())
         return;
 
-    const auto names = transferreport::bankList (banks);
-    const auto several = banks.size() > 1;
     juce::WeakReference<TransferCoordinator> self (this);
-    const auto from = *folder;
-    interaction.askOkCancel ({ juce::String ("Restore Lumo ") + (several ? "Banks " : "Bank ") + names,
-                               "This will overwrite ALL the Patches in Lumo's " + juce::String (several ? "Banks " : "Bank ") + names + " with the files in "
-                                   + from.getFullPathName() + ".\n\nPlease confirm you want to overwrite these Patches.",
-                               several ? "Yes, Overwrite Banks" : "Yes, Overwrite Bank",
-                               {} },
-                             [self, from, banks] {
-                                 if (auto* coordinator = self.get())
-                                     if (! coordinator->isBusy())
-                                         coordinator->startRestore (from, banks);
-                             });
+    const auto from = offer.folder;
+    const auto question = transferquestion::overwriteBanks (from, banks);
+    interaction.askOkCancel ({ question.title, question.message, question.okText, {} }, [self, from, banks] {
+        if (auto* coordinator = self.get())
+            if (! coordinator->isBusy())
+                coordinator->readChosenBanks (from, banks);
+    });
 }
 
-void TransferCoordinator::startRestore (const juce::File& folder, const std::vector<int>& banks)
+void TransferCoordinator::readChosenBanks (const juce::File& folder, const std::vector<int>& banks)
 {
     // Read again: the files may have changed while the question was open.
-    std::vector<RestoreBank> toWrite;
-    for (auto bank : banks)
-    {
-        auto file = backupfolder::readBankFile (folder, bank);
-        if (file.status != backupfolder::BankFile::Status::complete)
-            return notifier.warn (restoreTitle, "\"" + backupfolder::bankFileName (bank) + "\" " + (file.problem.isNotEmpty() ? file.problem : "is gone")
-                                                    + " now, so nothing was written.");
-        toWrite.push_back ({ bank, std::move (file.patches) });
-    }
+    fileReader.start ([this, folder, banks] {
+        auto chosen = restorechoice::readChosen (folder, banks);
+        return [this, chosen] { startRestore (chosen); };
+    });
+}
 
-    restoreRun = std::make_unique<RestoreRun> (manager, context, clock, std::move (toWrite), timing);
+void TransferCoordinator::startRestore (restorechoice::Chosen chosen)
+{
+    if (chosen.problem.isNotEmpty())
+        return notifier.warn (restoreTitle, chosen.problem);
+
+    restoreRun = std::make_unique<RestoreRun> (manager, context, clock, std::move (chosen.banks), timing);
     progress = interaction.showProgress (restoreTitle, [this] {
         if (restoreRun != nullptr)
             restoreRun->cancel();

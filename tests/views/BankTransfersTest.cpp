@@ -8,6 +8,7 @@
 #include "support/ScriptedInteraction.h"
 #include "support/Snapshot.h"
 #include "transfer/BackupFolder.h"
+#include "transfer/TransferReports.h"
 #include "transfer/TransferTestSupport.h"
 #include "views/BankChoiceDialog.h"
 #include "views/MultiEditorPage.h"
@@ -42,6 +43,12 @@ struct TransfersRig : TransferRig
     {
         for (int turn = 0; turn < 400 && notifier.reports.size() < reports; ++turn)
         {
+            // Files are read and written off the message thread: nothing to turn the clock for.
+            if (transfers.isWorkingOnFiles())
+            {
+                waitForFiles();
+                continue;
+            }
             const auto shown = interaction.progressShown.size();
             rig.settle();
             if (notifier.reports.size() >= reports || interaction.progressShown.size() != shown)
@@ -56,6 +63,8 @@ struct TransfersRig : TransferRig
         }
         ASSERT_GE (notifier.reports.size(), reports);
     }
+
+    void waitForFiles() { ASSERT_TRUE (pumpUntil ([this] { return ! transfers.isWorkingOnFiles(); }, 60000)); }
 
     const RecordingNotifier::Report& lastReport() const { return notifier.reports.back(); }
 
@@ -191,7 +200,10 @@ TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
     EXPECT_EQ (t.lastReport().kind, UserNotifier::Kind::information) << t.lastReport().message;
     EXPECT_TRUE (t.lastReport().message.startsWith ("Everything Lumo holds is saved in"));
     EXPECT_EQ (t.folder.files().size(), 28);
-    EXPECT_TRUE (t.interaction.progressShown.back().timeLeft.startsWith ("About "));
+    EXPECT_TRUE (std::any_of (t.interaction.progressShown.begin(), t.interaction.progressShown.end(), [] (const auto& shown) {
+        return shown.timeLeft.startsWith ("About ");
+    }));
+    EXPECT_EQ (t.interaction.progressShown.back().stage, "Saving the files in " + t.folder.folder.getFullPathName());
     EXPECT_EQ (tagOf (t.store, 0, 64), "A64");
 
     // A second backup into the same folder asks before replacing it.
@@ -209,6 +221,7 @@ TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
     t.interaction.foldersToChoose.push_back (t.folder.folder);
     t.interaction.bankAnswers.push_back (std::vector<int> { 2 });
     t.click (t.page.getRestoreButton());
+    t.waitForFiles();
     ASSERT_EQ (t.interaction.bankChoices.size(), 1u);
     EXPECT_EQ (t.interaction.bankChoices.back().available, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 }));
     ASSERT_EQ (t.interaction.pending.size(), 1u);
@@ -227,12 +240,12 @@ TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
 TEST (BankTransfers, TheProgressWindowAndTheBankChoiceAreReadable)
 {
     TransferProgressPanel panel ([] {});
-    panel.show (0.37, "Bank J: 57 of 128 patches", TransferCoordinator::describeTimeLeft (158.2));
+    panel.show (0.37, "Bank J: 57 of 128 patches", transferreport::timeLeft (158.2));
     auto image = renderComponent (panel);
     EXPECT_TRUE (showsMoreThanOneColour (image));
     saveScreenshot (image, "transfer-progress");
     EXPECT_EQ (panel.getTimeLabel().getText(), "About 2 min 39 s left");
-    EXPECT_EQ (TransferCoordinator::describeTimeLeft (0.2), "About 1 s left");
+    EXPECT_EQ (transferreport::timeLeft (0.2), "About 1 s left");
 
     BankChoice choice;
     choice.folder = juce::File ("/home/user/Lumo backup");
