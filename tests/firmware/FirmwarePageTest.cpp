@@ -5,11 +5,14 @@
 #include "midi/MessageCatalogue.h"
 #include "support/DinCablePorts.h"
 #include "support/SimulatorRig.h"
+#include "support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -632,6 +635,38 @@ TEST (FirmwareTransfer, FileDeletedAfterLoadingGivesFB)
     expectResult (f.runUpdate(), UserNotifier::Kind::warning, errorText ("fb"));
     EXPECT_TRUE (f.rig.simulator.getReceivedFrames().empty());
     EXPECT_FALSE (f.rig.manager.isTransferRunning());
+}
+
+TEST (FirmwareTransfer, AFileSwappedForAPipeAfterLoadingGivesFBWithoutWaitingForIt)
+{
+    // The page accepted a file, which then became a named pipe nobody writes to: the transfer's
+    // own open must not wait for a writer. It runs in a child that is stopped if it blocks.
+    TemporaryFolder temp;
+    const auto file = temp.write ("update.syx", makeUpdateFile (2, 1, 3));
+    ASSERT_EQ (checkFirmwareFile (file).outcome, FirmwareFileCheck::Outcome::accepted);
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0);
+
+    const auto outcome = runWithLimits ([&] {
+        SimulatorRig rig;
+        rig.simulator.clearReceived();
+        struct Never final : public FirmwareTransfer::Observer
+        {
+            bool shouldStop() override { return false; }
+            void messageReady (std::int64_t, std::int64_t) override {}
+        } observer;
+        FirmwareAcknowledgements acknowledgements;
+        FirmwareTransfer transfer (rig.manager, acknowledgements, file);
+        const auto result = transfer.run (observer);
+        std::string said;
+        if (result != firmwareResult::cannotOpen)
+            said += "result " + std::to_string (result) + "\n";
+        if (! rig.simulator.getReceivedFrames().empty())
+            said += "something was sent\n";
+        return said;
+    });
+    EXPECT_TRUE (outcome.ran) << outcome.problem;
+    EXPECT_EQ (outcome.problem, "");
 }
 
 TEST (FirmwareTransfer, NoOutputRunsOutOfWaitingWithFE)
