@@ -24,6 +24,8 @@ enum class ValueKind
     bank,
     /** A RAM bank letter, A to G. */
     ramBank,
+    /** RAM banks: letters and ranges, "A-C,E". */
+    ramBankList,
     port
 };
 
@@ -84,10 +86,14 @@ namespace option
     constexpr const char* simulatorState = "--simulator-state";
     constexpr const char* simulatorDin = "--simulator-din";
     constexpr const char* output = "--output";
+    constexpr const char* yes = "--yes";
 } // namespace option
 
 /** `-o FILE`, `--output FILE`: the file a command writes. */
 Option outputFileOption (const juce::String& help);
+
+/** `-y`, `--yes`: goes ahead without asking on the terminal. */
+Option confirmationOption (const juce::String& help);
 
 /** Options every command takes: --json, --help. */
 const std::vector<Option>& commonOptions();

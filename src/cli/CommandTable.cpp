@@ -14,6 +14,9 @@ const std::vector<Command>& commandTable()
         getBankCommand(),
         putBankCommand(),
         getMultisCommand(),
+        backupCommand(),
+        restoreCommand(),
+        flashCommand(),
     };
     return table;
 }

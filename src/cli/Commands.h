@@ -11,4 +11,7 @@ Command infoCommand();
 Command getBankCommand();
 Command putBankCommand();
 Command getMultisCommand();
+Command backupCommand();
+Command restoreCommand();
+Command flashCommand();
 } // namespace lumo::cli

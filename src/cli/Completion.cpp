@@ -20,7 +20,8 @@ namespace
         switch (kind)
         {
             case ValueKind::bank: letters (backupfolder::numBanks); break;
-            case ValueKind::ramBank: letters (backupfolder::numRamBanks); break;
+            case ValueKind::ramBank:
+            case ValueKind::ramBankList: letters (backupfolder::numRamBanks); break;
             case ValueKind::number:
                 for (int n = 0; n < numDeviceNumbers; ++n)
                     values.add (juce::String (n));

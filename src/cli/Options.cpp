@@ -34,6 +34,11 @@ Option outputFileOption (const juce::String& help)
     return { option::output, "-o", ValueKind::file, "FILE", help, true };
 }
 
+Option confirmationOption (const juce::String& help)
+{
+    return { option::yes, "-y", ValueKind::none, {}, help };
+}
+
 std::vector<Option> optionsOf (const Command& command)
 {
     auto options = command.options;

@@ -26,9 +26,9 @@ void CommandLineTest::TearDown()
         folder.deleteRecursively();
 }
 
-std::unique_ptr<ProgramRun> CommandLineTest::start (const std::vector<std::string>& arguments)
+std::unique_ptr<ProgramRun> CommandLineTest::start (const std::vector<std::string>& arguments, ProgramRun::Input input)
 {
-    auto program = std::make_unique<ProgramRun> (programPath(), arguments, folder.getFullPathName().toStdString());
+    auto program = std::make_unique<ProgramRun> (programPath(), arguments, folder.getFullPathName().toStdString(), input);
     EXPECT_TRUE (program->started());
     return program;
 }
@@ -55,5 +55,26 @@ juce::var CommandLineTest::jsonOf (const ProgramOutcome& outcome)
     if (juce::JSON::parse (juce::String::fromUTF8 (outcome.out.c_str()), parsed).failed())
         return {};
     return parsed;
+}
+void writeBytes (const juce::File& file, const Bytes& content)
+{
+    ASSERT_TRUE (file.replaceWithData (content.data(), content.size()));
+}
+
+std::vector<PatchRecord> randomPatches (juce::int64 seed)
+{
+    static const char* const names[] = { "Bräss \"wide\"", "  Pad / 7%", "x|y<z>&;rm -rf", "$(echo hi)", "Lead`1`", "" };
+    juce::Random random (seed);
+    std::vector<PatchRecord> patches;
+    for (int program = 0; program < 128; ++program)
+    {
+        Bytes bytes (224);
+        for (auto& b : bytes)
+            b = (Byte) random.nextInt (128);
+        auto patch = PatchRecord::fromParameters (bytes.data());
+        patch.setName (juce::String (names[(size_t) program % std::size (names)]) + juce::String (program));
+        patches.push_back (patch);
+    }
+    return patches;
 }
 } // namespace lumo::test

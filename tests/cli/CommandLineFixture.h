@@ -2,6 +2,8 @@
 
 #include "ProgramRun.h"
 
+#include "store/PatchRecord.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -24,7 +26,7 @@ protected:
     ProgramOutcome run (const std::vector<std::string>& arguments);
 
     /** Starts the program without waiting for it. */
-    std::unique_ptr<ProgramRun> start (const std::vector<std::string>& arguments);
+    std::unique_ptr<ProgramRun> start (const std::vector<std::string>& arguments, ProgramRun::Input input = ProgramRun::Input::empty);
 
     /** The file's bytes; empty when it cannot be read. */
     static std::vector<std::uint8_t> contentOf (const juce::File& file);
@@ -36,4 +38,13 @@ protected:
 
     juce::File folder;
 };
+
+/** Writes the file whole (a test's fixture). */
+void writeBytes (const juce::File& file, const Bytes& content);
+
+/** 128 patches of random bytes with names a user might type. */
+std::vector<PatchRecord> randomPatches (juce::int64 seed);
+
+/** The text of what a program wrote. */
+inline juce::String textOf (const std::string& s) { return juce::String::fromUTF8 (s.c_str()); }
 } // namespace lumo::test

@@ -46,6 +46,10 @@ TEST (Completion, OffersTheCommandsOptionsAndValuesThatFit)
         { { "ports", "" }, {} },
         { { "get-multis", "--out" }, { "--output", "--out" } },
         { { "nonsense", "" }, {} },
+        { { "backup", "" }, { ":folder" } },
+        { { "restore", "my backup", "--banks", "" }, letters ('A', 'G') },
+        { { "restore", "my backup", "--y" }, { "--yes" } },
+        { { "flash", "" }, { ":file" } },
     };
 
     for (const auto& c : cases)

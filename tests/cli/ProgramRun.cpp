@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,8 +28,17 @@ namespace
     }
 } // namespace
 
-ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder)
+ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input)
 {
+    std::string terminalName = "/dev/null";
+    if (input == Input::terminal)
+    {
+        terminalFd = ::posix_openpt (O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminalFd < 0 || ::grantpt (terminalFd) != 0 || ::unlockpt (terminalFd) != 0 || ::ptsname (terminalFd) == nullptr)
+            return;
+        terminalName = ::ptsname (terminalFd);
+    }
+
     int outPipe[2], errPipe[2];
     if (::pipe2 (outPipe, O_CLOEXEC) != 0)
         return;
@@ -41,7 +51,7 @@ ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::st
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 0, terminalName.c_str(), input == Input::terminal ? O_RDWR | O_NOCTTY : O_RDONLY, 0);
     posix_spawn_file_actions_adddup2 (&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2 (&actions, errPipe[1], 2);
     if (! folder.empty())
@@ -75,9 +85,15 @@ ProgramRun::~ProgramRun()
 {
     if (pid > 0)
         finish (0);
-    for (int fd : { outFd, errFd })
+    for (int fd : { outFd, errFd, terminalFd })
         if (fd >= 0)
             ::close (fd);
+}
+
+void ProgramRun::type (const std::string& text)
+{
+    if (terminalFd >= 0)
+        (void) ::write (terminalFd, text.data(), text.size());
 }
 
 bool ProgramRun::readSome (int timeoutMs)

@@ -9,11 +9,6 @@
 using namespace lumo;
 using namespace lumo::test;
 
-namespace
-{
-juce::String textOf (const std::string& s) { return juce::String::fromUTF8 (s.c_str()); }
-} // namespace
-
 TEST_F (CommandLineTest, HelpNamesEveryCommandItHasAndTheExitStatuses)
 {
     for (const auto* help : { "--help", "-h" })
