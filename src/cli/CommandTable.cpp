@@ -17,6 +17,9 @@ const std::vector<Command>& commandTable()
         backupCommand(),
         restoreCommand(),
         flashCommand(),
+        libraryImportCommand(),
+        librarySearchCommand(),
+        libraryExportCommand(),
     };
     return table;
 }

@@ -14,4 +14,7 @@ Command getMultisCommand();
 Command backupCommand();
 Command restoreCommand();
 Command flashCommand();
+Command libraryImportCommand();
+Command librarySearchCommand();
+Command libraryExportCommand();
 } // namespace lumo::cli

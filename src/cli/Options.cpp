@@ -55,4 +55,26 @@ const Command* findCommand (const juce::String& name)
             return &command;
     return nullptr;
 }
+
+bool isCommandGroup (const juce::String& word)
+{
+    return word.isNotEmpty() && ! commandsOfGroup (word).isEmpty();
+}
+
+juce::StringArray firstWordsOfCommands()
+{
+    juce::StringArray words;
+    for (const auto& command : commandTable())
+        words.addIfNotAlreadyThere (command.name.upToFirstOccurrenceOf (" ", false, false));
+    return words;
+}
+
+juce::StringArray commandsOfGroup (const juce::String& group)
+{
+    juce::StringArray words;
+    for (const auto& command : commandTable())
+        if (command.name.startsWith (group + " "))
+            words.add (command.name.fromFirstOccurrenceOf (" ", false, false));
+    return words;
+}
 } // namespace lumo::cli

@@ -28,7 +28,8 @@ void CommandLineTest::TearDown()
 
 std::unique_ptr<ProgramRun> CommandLineTest::start (const std::vector<std::string>& arguments, ProgramRun::Input input)
 {
-    auto program = std::make_unique<ProgramRun> (programPath(), arguments, folder.getFullPathName().toStdString(), input);
+    const auto dataHome = "XDG_DATA_HOME=" + folder.getChildFile ("data").getFullPathName().toStdString();
+    auto program = std::make_unique<ProgramRun> (programPath(), arguments, folder.getFullPathName().toStdString(), input, std::vector<std::string> { dataHome });
     EXPECT_TRUE (program->started());
     return program;
 }
@@ -38,6 +39,11 @@ ProgramOutcome CommandLineTest::run (const std::vector<std::string>& arguments)
     auto outcome = start (arguments)->finish (patienceMs);
     EXPECT_TRUE (outcome.ended) << "the program did not end; standard error so far:\n" << outcome.err;
     return outcome;
+}
+
+juce::File CommandLineTest::libraryFile() const
+{
+    return folder.getChildFile ("data/lumo-manager/library.sqlite");
 }
 
 std::vector<std::uint8_t> CommandLineTest::contentOf (const juce::File& file)

@@ -12,7 +12,8 @@
 
 namespace lumo::test
 {
-/** Runs the built program in a fresh folder of its own, without a display. */
+/** Runs the built program in a fresh folder of its own, without a display, with a data folder
+    of its own. */
 class CommandLineTest : public ::testing::Test
 {
 protected:
@@ -35,6 +36,10 @@ protected:
     static juce::var jsonOf (const ProgramOutcome& outcome);
 
     static std::string programPath();
+
+    /** The patch library the program uses here: XDG_DATA_HOME is a folder of the test's own,
+        so that no run touches the user's library. */
+    juce::File libraryFile() const;
 
     juce::File folder;
 };

@@ -22,13 +22,26 @@ namespace
         return std::strncmp (entry, "DISPLAY=", 8) == 0 || std::strncmp (entry, "WAYLAND_DISPLAY=", 16) == 0;
     }
 
+    /** Whether the entry sets a variable that one of `replacements` sets too. */
+    bool isReplaced (const char* entry, const std::vector<std::string>& replacements)
+    {
+        for (const auto& r : replacements)
+        {
+            const auto nameLength = r.find ('=');
+            if (nameLength != std::string::npos && std::strncmp (entry, r.c_str(), nameLength + 1) == 0)
+                return true;
+        }
+        return false;
+    }
+
     long long nowMs()
     {
         return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 } // namespace
 
-ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input)
+ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input,
+                        const std::vector<std::string>& environment)
 {
     std::string terminalName = "/dev/null";
     if (input == Input::terminal)
@@ -64,10 +77,13 @@ ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::st
         argv.push_back (w.data());
     argv.push_back (nullptr);
 
+    std::vector<std::string> ownEntries (environment);
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e)
-        if (! isDisplayVariable (*e))
+        if (! isDisplayVariable (*e) && ! isReplaced (*e, ownEntries))
             env.push_back (*e);
+    for (auto& entry : ownEntries)
+        env.push_back (entry.data());
     env.push_back (nullptr);
 
     pid_t child = -1;

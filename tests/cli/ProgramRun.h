@@ -20,7 +20,7 @@ struct ProgramOutcome
 /** The built program (or any executable), started as a user's shell would start it, but
     without a display: DISPLAY and WAYLAND_DISPLAY are left out of its environment. Standard
     input is empty, or a terminal the test types on; standard output and error are read
-    separately. */
+    separately. `environment` entries ("NAME=value") replace or add to the test's own. */
 class ProgramRun
 {
 public:
@@ -30,7 +30,8 @@ public:
         terminal
     };
 
-    ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input = Input::empty);
+    ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input = Input::empty,
+                const std::vector<std::string>& environment = {});
     ~ProgramRun();
 
     bool started() const noexcept { return pid > 0; }
