@@ -4,6 +4,7 @@
 #include "common/UserNotifier.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/TransferTiming.h"
@@ -113,6 +114,7 @@ private:
     MidiManager& midiManager;
     UserNotifier& notifier;
     UserInteraction& interaction;
+    SendFailureNotice syncSendFailures { notifier, SoundStore::sendErrorTitle };
 
     SystemTransferClock transferClock;
     TransferCoordinator transfers;
