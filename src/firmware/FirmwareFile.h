@@ -11,6 +11,8 @@ namespace lumo
 namespace firmwareResult
 {
     constexpr Byte completed = 0x00;
+    /** The synthesizer's MIDI device went away (unplugged or switched off) during the update. */
+    constexpr Byte deviceGone = 0xF8;
     /** The MIDI output could not take a message whole (its device failed or stalled). */
     constexpr Byte outputFailed = 0xF9;
     constexpr Byte cancelled = 0xFA;

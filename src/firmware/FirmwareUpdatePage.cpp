@@ -5,6 +5,7 @@
 #include "firmware/DemoBackgroundThread.h"
 #include "firmware/SystemInformation.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 
 namespace lumo
 {
@@ -370,6 +371,10 @@ void FirmwareUpdatePage::handleMessage (const juce::Message& message)
         notifier.inform (resultTitle, "Update was completed.\nIf Lumo powered down, please power it up now.");
     else if (code == firmwareResult::cancelled)
         notifier.inform (resultTitle, "Update was cancelled");
+    else if (code == firmwareResult::deviceGone)
+        notifier.warn (resultTitle, "Sorry, the update could not be completed: " + sendfailure::deviceWentAway (manager.getLastLostPort())
+                                        + " while the update was being sent.\n"
+                                        + codeText + "\n\nPlease connect Lumo again and start the update once more.");
     else if (code == firmwareResult::outputFailed)
         notifier.warn (resultTitle, "Sorry, there was an error during the upgrade: the MIDI output stopped taking data, "
                                     "so the update was not sent completely.\n"

@@ -56,7 +56,7 @@ TEST (MainComponent, SelectsLumoPortsAutomatically)
     EXPECT_EQ (f.editor->getMidiInputSelector().getText(), "Lumo MIDI In");
     EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 3);
     EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "Lumo MIDI Out");
-    EXPECT_EQ (f.manager->getMainInputIndex(), 2);
+    EXPECT_EQ (f.manager->getMainInputName(), "Lumo MIDI In");
     EXPECT_TRUE (f.manager->hasOutput());
     EXPECT_TRUE (f.shared->opened.contains ("Lumo MIDI In"));
     EXPECT_EQ (f.editor->getDeviceIdSelector().getText(), "17");
@@ -72,7 +72,7 @@ TEST (MainComponent, WithoutLumoPortsInputShowsNoDeviceAndOutputStaysEmpty)
     EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 1);
     EXPECT_EQ (f.editor->getMidiOutputSelector().getSelectedId(), 0);
     EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "");
-    EXPECT_EQ (f.manager->getMainInputIndex(), 0);
+    EXPECT_EQ (f.manager->getMainInputName(), "");
     EXPECT_FALSE (f.manager->hasOutput());
 }
 
@@ -182,7 +182,7 @@ TEST (MainComponent, MainAndThruSelectorsNeverOfferTheSameDevice)
 
     thru.setSelectedId (2, juce::sendNotificationSync); // "Lumo In"
     EXPECT_FALSE (main.isItemEnabled (2));
-    EXPECT_EQ (f.manager->getThruInputIndex(), 1);
+    EXPECT_EQ (f.manager->getThruInputName(), "Lumo In");
 }
 
 TEST (MainComponent, ThruInputForwardsToTheOutput)
