@@ -3,6 +3,7 @@
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/BackupFolder.h"
+#include "transfer/FetchProgressText.h"
 #include "transfer/TransferReports.h"
 
 #include <cmath>
@@ -111,17 +112,14 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
 
     fetch.reset(); // the last one has stopped watching
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
-    const auto bankText = "Bank " + transferreport::bankLetter (synthBank);
     progress = interaction.showProgress (title, [this] {
         if (fetch != nullptr)
             fetch->getSession().cancel();
     });
     auto& session = fetch->getSession();
-    session.onProgress = [this, bankText] (const TransferSession::Progress& p) {
+    session.onProgress = [this, synthBank] (const TransferSession::Progress& p) {
         if (progress != nullptr)
-            progress->show ((double) p.received / juce::jmax (1, p.expected),
-                            bankText + ": " + juce::String (p.received) + " of " + juce::String (p.expected) + " patches received",
-                            p.round > 0 ? "Asking again for the patches still missing" : "");
+            showFetchProgress (transferreport::patchBankProgress (p, synthBank));
     };
     session.onFinished = [this, title, synthBank, editorBank] (const TransferSession::Result& r) {
         finishFetch (title, r.isComplete(), transferreport::patchBankGet (r, synthBank, editorBank));
@@ -150,15 +148,18 @@ void TransferCoordinator::getMultiBank()
     auto& session = fetch->getSession();
     session.onProgress = [this] (const TransferSession::Progress& p) {
         if (progress != nullptr)
-            progress->show ((double) p.received / juce::jmax (1, p.expected),
-                            "Multis: " + juce::String (p.received) + " of " + juce::String (p.expected) + " received",
-                            p.round > 0 ? "Asking again for the multis still missing" : "");
+            showFetchProgress (transferreport::multiBankProgress (p));
     };
     session.onFinished = [this] (const TransferSession::Result& r) {
         finishFetch (multiGetTitle, r.isComplete(), transferreport::multiBankGet (r));
     };
     session.onProgress ({ 0, 128, 0 });
     session.start();
+}
+
+void TransferCoordinator::showFetchProgress (const transferreport::FetchProgressText& text)
+{
+    progress->show (text.fraction, text.stage, text.note);
 }
 
 void TransferCoordinator::finishFetch (const juce::String& title, bool complete, const juce::String& text)
