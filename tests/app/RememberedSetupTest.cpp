@@ -30,9 +30,9 @@ struct ConfigFolder
 };
 
 /** One run of the program's main component over ports the test changes. */
-struct Run
+struct EditorRun
 {
-    Run (Settings& settings, juce::StringArray inputs, juce::StringArray outputs)
+    EditorRun (Settings& settings, juce::StringArray inputs, juce::StringArray outputs)
     {
         auto fake = std::make_unique<FakeMidiPorts> (inputs, outputs);
         ports = fake.get();
@@ -42,7 +42,7 @@ struct Run
         drainMessageQueue(); // the ports open once the message loop runs
     }
 
-    ~Run()
+    ~EditorRun()
     {
         editor.reset();
         manager.reset();
@@ -87,7 +87,7 @@ TEST (RememberedSetup, EverythingTheUserChoseComesBackAfterARestart)
     const juce::StringArray inputs { "Keyboard", interfaceName }, outputs { "Synth X", interfaceName };
     {
         Settings settings (config.folder);
-        Run run (settings, inputs, outputs);
+        EditorRun run (settings, inputs, outputs);
         auto& editor = *run.editor;
         // Nothing says "Lumo": nothing is chosen for the user.
         ASSERT_EQ (editor.getMidiInputSelector().getText(), "No Device");
@@ -105,7 +105,7 @@ TEST (RememberedSetup, EverythingTheUserChoseComesBackAfterARestart)
     }
 
     Settings settings (config.folder);
-    Run run (settings, inputs, outputs);
+    EditorRun run (settings, inputs, outputs);
     auto& editor = *run.editor;
     EXPECT_EQ (run.manager->getMainInputName(), interfaceName);
     EXPECT_TRUE (run.manager->isMainInputConnected());
@@ -136,7 +136,7 @@ TEST (RememberedSetup, ARememberedPortThatIsNotThereIsShownNotConnectedAndOpened
     Settings settings;
     settings.setPortName (Settings::Port::input, "Lumo MIDI 1");
     settings.setPortName (Settings::Port::output, "Lumo MIDI 1");
-    Run run (settings, { "Keyboard", "Lumo MIDI 2" }, { "Lumo MIDI 2" });
+    EditorRun run (settings, { "Keyboard", "Lumo MIDI 2" }, { "Lumo MIDI 2" });
     auto& in = run.editor->getMidiInputSelector();
     auto& out = run.editor->getMidiOutputSelector();
 
@@ -172,7 +172,7 @@ TEST (RememberedSetup, ARememberedPortThatIsNotThereIsShownNotConnectedAndOpened
 TEST (RememberedSetup, TheSelectorsFollowDevicesAndTakeUpALumoWhenNothingIsChosen)
 {
     Settings settings;
-    Run run (settings, { "Keyboard" }, { "Synth X" });
+    EditorRun run (settings, { "Keyboard" }, { "Synth X" });
     auto& in = run.editor->getMidiInputSelector();
     auto& out = run.editor->getMidiOutputSelector();
     ASSERT_EQ (in.getText(), "No Device");
@@ -199,7 +199,7 @@ TEST (RememberedSetup, PlaySoundsTheNoteOnThePartsChannelOfTheMultiBeingEdited)
 {
     Settings settings;
     settings.setPlayedNote ({ 64, 90, 50 });
-    Run run (settings, { "Lumo MIDI 1" }, { "Lumo MIDI 1" });
+    EditorRun run (settings, { "Lumo MIDI 1" }, { "Lumo MIDI 1" });
     auto& editor = *run.editor;
     auto& page = editor.getPatchEditorPage();
     ASSERT_TRUE (page.getPlayButton().isEnabled());
@@ -234,7 +234,7 @@ TEST (RememberedSetup, QuittingWhileANoteSoundsEndsIt)
 {
     Settings settings;
     settings.setPlayedNote ({ 60, 100, PlayedNote::longestMs });
-    Run run (settings, { "Lumo MIDI 1" }, { "Lumo MIDI 1" });
+    EditorRun run (settings, { "Lumo MIDI 1" }, { "Lumo MIDI 1" });
     run.editor->playNote();
     ASSERT_TRUE (run.sent().back().isNoteOn());
 
@@ -247,7 +247,7 @@ TEST (RememberedSetup, PlayWithoutAConnectedOutputSaysWhy)
 {
     Settings settings;
     settings.setPortName (Settings::Port::output, "Lumo MIDI 1");
-    Run run (settings, {}, {});
+    EditorRun run (settings, {}, {});
     run.editor->playNote();
     ASSERT_EQ (run.notifier.reports.size(), 1u);
     EXPECT_TRUE (run.notifier.reports[0].message.startsWith ("\"Lumo MIDI 1\", chosen under \"MIDI to Lumo\", is not connected"))
