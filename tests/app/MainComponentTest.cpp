@@ -8,6 +8,7 @@
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
+#include "app/EditorRig.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +17,7 @@ using namespace lumo::test;
 
 namespace
 {
-struct EditorFixture
-{
-    EditorFixture (juce::StringArray inputs, juce::StringArray outputs)
-    {
-        auto fake = std::make_unique<FakeMidiPorts> (inputs, outputs);
-        ports = fake.get();
-        shared = fake->shared;
-        manager = std::make_unique<MidiManager> (std::move (fake));
-        editor = std::make_unique<CorvaneEditor> (*manager, notifier, interaction);
-        drainMessageQueue(); // the selectors notify asynchronously
-    }
-
-    ~EditorFixture()
-    {
-        editor.reset();
-        manager.reset();
-    }
-
-    size_t sentCount()
-    {
-        const juce::ScopedLock sl (shared->lock);
-        return shared->sent.size();
-    }
-
-    RecordingNotifier notifier;
-    ScriptedInteraction interaction;
-    FakeMidiPorts* ports = nullptr;
-    std::shared_ptr<FakeMidiPorts::Shared> shared;
-    std::unique_ptr<MidiManager> manager;
-    std::unique_ptr<CorvaneEditor> editor;
-};
+using EditorFixture = EditorRig;
 } // namespace
 
 TEST (MainComponent, SelectsLumoPortsAutomatically)

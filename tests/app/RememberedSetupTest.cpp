@@ -1,12 +1,9 @@
 // The main component with the user's settings: the setup comes back after a restart, the port
 // selectors follow devices that come and go, and Play sounds the patch being edited.
 
-#include "app/CorvaneEditor.h"
 #include "app/CorvaneEditorApplication.h"
+#include "app/EditorRig.h"
 #include "app/MasterTabComponent.h"
-#include "support/Fakes.h"
-#include "support/MessagePump.h"
-#include "support/ScriptedInteraction.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 
@@ -29,54 +26,6 @@ struct ConfigFolder
     juce::File folder;
 };
 
-/** One run of the program's main component over ports the test changes. */
-struct EditorRun
-{
-    EditorRun (Settings& settings, juce::StringArray inputs, juce::StringArray outputs)
-    {
-        auto fake = std::make_unique<FakeMidiPorts> (inputs, outputs);
-        ports = fake.get();
-        shared = fake->shared;
-        manager = std::make_unique<MidiManager> (std::move (fake));
-        editor = std::make_unique<CorvaneEditor> (*manager, notifier, interaction, settings);
-        drainMessageQueue(); // the ports open once the message loop runs
-    }
-
-    ~EditorRun()
-    {
-        editor.reset();
-        manager.reset();
-    }
-
-    /** Devices come and go: the system's lists become these, and it says so. */
-    void portsBecome (juce::StringArray inputs, juce::StringArray outputs)
-    {
-        ports->inputs = std::move (inputs);
-        ports->outputs = std::move (outputs);
-        ports->announceChange();
-    }
-
-    std::vector<juce::MidiMessage> sent() const
-    {
-        const juce::ScopedLock sl (shared->lock);
-        return shared->sent;
-    }
-
-    juce::StringArray entries (juce::ComboBox& box) const
-    {
-        juce::StringArray texts;
-        for (int i = 0; i < box.getNumItems(); ++i)
-            texts.add (box.getItemText (i));
-        return texts;
-    }
-
-    RecordingNotifier notifier;
-    ScriptedInteraction interaction;
-    FakeMidiPorts* ports = nullptr;
-    std::shared_ptr<FakeMidiPorts::Shared> shared;
-    std::unique_ptr<MidiManager> manager;
-    std::unique_ptr<CorvaneEditor> editor;
-};
 
 const juce::String interfaceName = juce::String::fromUTF8 ("UM-ONE \xe2\x80\x94 B\xc3\xbchne 1");
 } // namespace
@@ -87,7 +36,7 @@ TEST (RememberedSetup, EverythingTheUserChoseComesBackAfterARestart)
     const juce::StringArray inputs { "Keyboard", interfaceName }, outputs { "Synth X", interfaceName };
     {
         Settings settings (config.folder);
-        EditorRun run (settings, inputs, outputs);
+        EditorRig run (inputs, outputs, &settings);
         auto& editor = *run.editor;
         // Nothing says "Lumo": nothing is chosen for the user.
         ASSERT_EQ (editor.getMidiInputSelector().getText(), "No Device");
@@ -105,7 +54,7 @@ TEST (RememberedSetup, EverythingTheUserChoseComesBackAfterARestart)
     }
 
     Settings settings (config.folder);
-    EditorRun run (settings, inputs, outputs);
+    EditorRig run (inputs, outputs, &settings);
     auto& editor = *run.editor;
     EXPECT_EQ (run.manager->getMainInputName(), interfaceName);
     EXPECT_TRUE (run.manager->isMainInputConnected());
@@ -136,7 +85,7 @@ TEST (RememberedSetup, ARememberedPortThatIsNotThereIsShownNotConnectedAndOpened
     Settings settings;
     settings.setPortName (Settings::Port::input, "Lumo MIDI 1");
     settings.setPortName (Settings::Port::output, "Lumo MIDI 1");
-    EditorRun run (settings, { "Keyboard", "Lumo MIDI 2" }, { "Lumo MIDI 2" });
+    EditorRig run ({ "Keyboard", "Lumo MIDI 2" }, { "Lumo MIDI 2" }, &settings);
     auto& in = run.editor->getMidiInputSelector();
     auto& out = run.editor->getMidiOutputSelector();
 
@@ -172,7 +121,7 @@ TEST (RememberedSetup, ARememberedPortThatIsNotThereIsShownNotConnectedAndOpened
 TEST (RememberedSetup, TheSelectorsFollowDevicesAndTakeUpALumoWhenNothingIsChosen)
 {
     Settings settings;
-    EditorRun run (settings, { "Keyboard" }, { "Synth X" });
+    EditorRig run ({ "Keyboard" }, { "Synth X" }, &settings);
     auto& in = run.editor->getMidiInputSelector();
     auto& out = run.editor->getMidiOutputSelector();
     ASSERT_EQ (in.getText(), "No Device");
@@ -199,7 +148,7 @@ TEST (RememberedSetup, PlaySoundsTheNoteOnThePartsChannelOfTheMultiBeingEdited)
 {
     Settings settings;
     settings.setPlayedNote ({ 64, 90, 50 });
-    EditorRun run (settings, { "Lumo MIDI 1" }, { "Lumo MIDI 1" });
+    EditorRig run ({ "Lumo MIDI 1" }, { "Lumo MIDI 1" }, &settings);
     auto& editor = *run.editor;
     auto& page = editor.getPatchEditorPage();
     ASSERT_TRUE (page.getPlayButton().isEnabled());
@@ -234,7 +183,7 @@ TEST (RememberedSetup, QuittingWhileANoteSoundsEndsIt)
 {
     Settings settings;
     settings.setPlayedNote ({ 60, 100, PlayedNote::longestMs });
-    EditorRun run (settings, { "Lumo MIDI 1" }, { "Lumo MIDI 1" });
+    EditorRig run ({ "Lumo MIDI 1" }, { "Lumo MIDI 1" }, &settings);
     run.editor->playNote();
     ASSERT_TRUE (run.sent().back().isNoteOn());
 
@@ -247,7 +196,7 @@ TEST (RememberedSetup, PlayWithoutAConnectedOutputSaysWhy)
 {
     Settings settings;
     settings.setPortName (Settings::Port::output, "Lumo MIDI 1");
-    EditorRun run (settings, {}, {});
+    EditorRig run ({}, {}, &settings);
     run.editor->playNote();
     ASSERT_EQ (run.notifier.reports.size(), 1u);
     EXPECT_TRUE (run.notifier.reports[0].message.startsWith ("\"Lumo MIDI 1\", chosen under \"MIDI to Lumo\", is not connected"))
