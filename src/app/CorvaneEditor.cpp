@@ -292,7 +292,9 @@ void CorvaneEditor::buttonClicked (juce::Button* button)
 void CorvaneEditor::sendParameterSync()
 {
     syncedOutput = midiManager.getOutputGeneration();
-    MessageCatalogue (midiManager, *this).sendGlobalParameterChange (parameterSyncToggle.getToggleState());
+    const bool on = parameterSyncToggle.getToggleState();
+    syncSendFailures.action (MessageCatalogue (midiManager, *this).sendGlobalParameterChange (on),
+                             juce::String ("Parameter Sync could not be switched ") + (on ? "on" : "off") + " on Lumo");
 }
 
 std::uint8_t CorvaneEditor::getDeviceNumber() const

@@ -6,6 +6,7 @@
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
 #include "midi/NotePlayer.h"
+#include "midi/SendFailures.h"
 #include "settings/Settings.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
@@ -159,6 +160,7 @@ private:
     MidiManager& midiManager;
     UserNotifier& notifier;
     UserInteraction& interaction;
+    SendFailureNotice syncSendFailures { notifier, midiManager, SoundStore::sendErrorTitle };
 
     SystemTransferClock transferClock;
     TransferCoordinator transfers;
