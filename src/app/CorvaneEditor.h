@@ -2,9 +2,12 @@
 
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
+#include "app/PortSelectorEntries.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
+#include "midi/NotePlayer.h"
 #include "midi/SendFailures.h"
+#include "settings/Settings.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/TransferTiming.h"
@@ -23,11 +26,19 @@ class MultiEditorPage;
 class PatchEditorPage;
 
 /** The main window's content: the MIDI port and device-number selectors along the top, the
-    page host below them, and the in-memory sound data (stores) that the pages work on. */
+    page host below them, and the in-memory sound data (stores) that the pages work on.
+
+    The user's setup is remembered in the settings: the ports (by name), device number, part,
+    "Parameter Sync", the page and synthesis tab shown and the target bank come back at start
+    and are stored as they change. The port selectors follow the ports as they come and go; a
+    chosen port that is not there is shown as "<name> (not connected)" and opened when it
+    appears. */
 class CorvaneEditor final : public juce::Component,
                             public juce::ComboBox::Listener,
                             public juce::Button::Listener,
-                            public DeviceContext
+                            public DeviceContext,
+                            private MidiManager::Listener,
+                            private juce::ChangeListener
 {
 public:
     static constexpr int numParts = 8;
@@ -42,6 +53,10 @@ public:
         firmwarePageIndex
     };
 
+    static constexpr const char* playTitle = "Play";
+
+    CorvaneEditor (MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction, Settings& settings);
+    /** With settings that live in memory only. */
     CorvaneEditor (MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
     ~CorvaneEditor() override;
 
@@ -58,6 +73,14 @@ public:
     bool isParameterSyncOn() const override;
 
     void setPartControlsVisible (bool visible);
+
+    /** The page host shows another page: it is remembered. */
+    void pageShown (const juce::String& tabName);
+
+    /** What "Play" does: the note of the settings on the chosen part's channel, saying why
+        when none can sound. */
+    void playNote();
+    NotePlayer& getNotePlayer() noexcept { return notePlayer; }
 
     MasterTabComponent& getTabHost() noexcept { return *tabHost; }
     PatchEditorPage& getPatchEditorPage();
@@ -80,14 +103,37 @@ public:
     TransferCoordinator& getTransfers() noexcept { return transfers; }
 
 private:
-    void buildPortSelector (juce::ComboBox& box, const juce::StringArray& names);
+    CorvaneEditor (MidiManager&, UserNotifier&, UserInteraction&, std::unique_ptr<Settings> own, Settings* external);
+
+    // MidiManager::Listener
+    void midiPortsChanged() override;
+    // ChangeListener: the synthesis editor's tabs
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
     void buildPartControls();
+    /** Restores what the settings remember of pages, part, sync and target bank. */
+    void restoreSetup();
+    /** Chooses the ports at start: the remembered ones, else the first named "Lumo". */
+    void choosePortsAtStart();
+    /** Fills the three port selectors from the manager's lists and choices. */
+    void showPorts();
+    void fillPortSelector (juce::ComboBox& box, const PortSelectorEntries& entries);
+    void rememberChosenPorts();
+    void portChosen (juce::ComboBox& box);
+    void warnOutputNotOpened (const juce::String& name, const juce::Result& opened);
+    void sendParameterSync();
+    juce::TabbedComponent* getSynthesisTabs();
+    std::optional<int> channelOfChosenPart() const;
     /** Places the selectors for the current width; returns where the page host starts. */
     int layoutTopBar();
     /** Adds a page to the page host, in a viewport that scrolls when the window is smaller than
         the page needs; returns the page. */
     template <typename Page>
     Page* addPage (const juce::String& name, std::unique_ptr<Page> page, juce::Point<int> minimumSize);
+
+    /** Memory-only settings, for a component made without the program's. */
+    std::unique_ptr<Settings> ownSettings;
+    Settings& settings;
 
     std::unique_ptr<MasterTabComponent> tabHost;
     // The pages, owned by the page host.
@@ -114,12 +160,21 @@ private:
     MidiManager& midiManager;
     UserNotifier& notifier;
     UserInteraction& interaction;
-    SendFailureNotice syncSendFailures { notifier, SoundStore::sendErrorTitle };
+    SendFailureNotice syncSendFailures { notifier, midiManager, SoundStore::sendErrorTitle };
 
     SystemTransferClock transferClock;
     TransferCoordinator transfers;
-    int lastThruInputIndex = -1;
-    int lastMainInputIndex = -1;
+    NotePlayer notePlayer;
+
+    /** What each selector's entries stand for, as last filled. */
+    PortSelectorEntries inputEntries { {}, {}, false, true }, outputEntries { {}, {}, false, false }, thruEntries { {}, {}, false, true };
+    /** The output selector shows "No Device" once the user (or a failed open) chose none; at
+        start, with nothing found, it shows nothing. */
+    bool outputChoiceMade = false;
+    /** The output the parameter-sync switch was last sent to. */
+    std::uint64_t syncedOutput = 0;
+    /** Until the setup is restored, pages shown while building are not remembered. */
+    bool setupRestored = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneEditor)
 };

@@ -112,12 +112,12 @@ namespace
 
         void finished (Byte code)
         {
-            const auto said = describeFirmwareResult (code);
+            const auto said = describeFirmwareResult (code, link->getManager().getLastLostPort());
             fields->setProperty ("code", firmwareResultCode (code));
             if (code == firmwareResult::completed)
                 return succeed (said.text, fields);
-            // No acknowledgement: Lumo stopped answering.
-            fail (code == firmwareResult::noAcknowledgement ? ExitStatus::notReached : ExitStatus::failed, said.text, fields);
+            // No acknowledgement, or the device went away: Lumo cannot be reached.
+            fail (code == firmwareResult::noAcknowledgement || code == firmwareResult::deviceGone ? ExitStatus::notReached : ExitStatus::failed, said.text, fields);
         }
 
         juce::File file;

@@ -1,6 +1,7 @@
 #include "firmware/FirmwareFile.h"
 
 #include "common/RegularFileReader.h"
+#include "midi/SendFailures.h"
 #include "midi/SysexFrame.h"
 
 #include <cstring>
@@ -177,13 +178,16 @@ juce::String describeVersionChange (Byte synthMajor, Byte synthMinor, Byte fileM
 
 juce::String firmwareResultCode (Byte resultCode) { return juce::String::toHexString ((int) resultCode).paddedLeft ('0', 2); }
 
-FirmwareResultText describeFirmwareResult (Byte code)
+FirmwareResultText describeFirmwareResult (Byte code, const juce::String& lostPort)
 {
     const auto codeText = "The error code returned was 0x" + firmwareResultCode (code);
     if (code == firmwareResult::completed)
         return { false, "Update was completed.\nIf Lumo powered down, please power it up now." };
     if (code == firmwareResult::cancelled)
         return { false, "Update was cancelled" };
+    if (code == firmwareResult::deviceGone)
+        return { true, "Sorry, the update could not be completed: " + sendfailure::deviceWentAway (lostPort) + " while the update was being sent.\n"
+                           + codeText + "\n\nPlease connect Lumo again and start the update once more." };
     if (code == firmwareResult::outputFailed)
         return { true, "Sorry, there was an error during the upgrade: the MIDI output stopped taking data, "
                        "so the update was not sent completely.\n"

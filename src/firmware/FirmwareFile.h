@@ -13,6 +13,8 @@ namespace lumo
 namespace firmwareResult
 {
     constexpr Byte completed = 0x00;
+    /** The synthesizer's MIDI device went away (unplugged or switched off) during the update. */
+    constexpr Byte deviceGone = 0xF8;
     /** The MIDI output could not take a message whole (its device failed or stalled). */
     constexpr Byte outputFailed = 0xF9;
     constexpr Byte cancelled = 0xFA;
@@ -113,7 +115,8 @@ struct FirmwareResultText
     juce::String text;
 };
 
-FirmwareResultText describeFirmwareResult (Byte resultCode);
+/** `lostPort` names the device that went away, for firmwareResult::deviceGone. */
+FirmwareResultText describeFirmwareResult (Byte resultCode, const juce::String& lostPort = {});
 
 /** "fa": the result code as the result texts show it. */
 juce::String firmwareResultCode (Byte resultCode);

@@ -5,6 +5,7 @@
 #include "firmware/DemoBackgroundThread.h"
 #include "firmware/SystemInformation.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 
 namespace lumo
 {
@@ -364,7 +365,7 @@ void FirmwareUpdatePage::handleMessage (const juce::Message& message)
 
     resetSteps();
 
-    const auto said = describeFirmwareResult ((Byte) (result->value & 0xFF));
+    const auto said = describeFirmwareResult ((Byte) (result->value & 0xFF), manager.getLastLostPort());
     if (said.isWarning)
         notifier.warn (resultTitle, said.text);
     else

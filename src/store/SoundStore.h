@@ -163,7 +163,7 @@ private:
 
     UserNotifier& notifier;
     MessageCatalogue catalogue;
-    SendFailureNotice sendFailures { notifier, sendErrorTitle };
+    SendFailureNotice sendFailures { notifier, midiManager, sendErrorTitle };
 
     std::array<EditorBank, numBanks> banks;
     PatchRecord editBuffer;

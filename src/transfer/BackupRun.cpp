@@ -2,6 +2,7 @@
 
 #include "store/PatchFile.h"
 #include "store/multi/MultiBankFile.h"
+#include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void BackupRun::start()
 
     running = true;
     startMs = clock.nowMs();
+    lossesAtStart = manager.getPortLosses();
     tap = std::make_unique<SessionReplyTap> (manager, SessionReplyTap::Mode::take, clock);
     startUnit (0);
 }
@@ -167,6 +169,9 @@ void BackupRun::unitFinished (const TransferSession::Result& fetch)
         case Outcome::outputFailed:
             result.stopReason = "The MIDI output stopped taking data while asking for " + unit.what + ".";
             return finishRun();
+        case Outcome::deviceGone:
+            result.stopReason = "The backup stopped at once: " + sendfailure::deviceWentAway (fetch.lostPort) + " while asking for " + unit.what + ".";
+            return finishRun();
         case Outcome::incomplete:
             if (! fetch.anyReply)
             {
@@ -176,6 +181,14 @@ void BackupRun::unitFinished (const TransferSession::Result& fetch)
             break;
         case Outcome::complete:
             break;
+    }
+
+    // A device that went away between two parts (the input, say, while the output stayed)
+    // would leave the next part waiting for answers that cannot come.
+    if (manager.getPortLosses() != lossesAtStart)
+    {
+        result.stopReason = "The backup stopped at once: " + sendfailure::deviceWentAway (manager.getLastLostPort()) + " after " + unit.what + ".";
+        return finishRun();
     }
 
     if (unit.plan == multis.get())

@@ -134,6 +134,8 @@ private:
     std::unique_ptr<TransferSession> session;
     std::size_t unitIndex = 0;
     bool running = false;
+    /** The manager's count of lost ports when the run started. */
+    int lossesAtStart = 0;
     /** Kept until the run next moves on: a Cancel can come while no session is running. */
     bool cancelRequested = false;
     double startMs = 0.0;

@@ -127,13 +127,13 @@ void MultiEditorPage::filesDropped (const juce::StringArray& files, int, int)
 
 void MultiEditorPage::loadBank()
 {
-    if (const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx Multi file to open"))
+    if (const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx Multi file to open", chooser::multiFileToOpen))
         loadFile (*file);
 }
 
 void MultiEditorPage::saveBank()
 {
-    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Multis to"))
+    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Multis to", chooser::multiFileToSave))
         store.saveMultiFile (*file);
 }
 

@@ -70,6 +70,15 @@ void PatchBankList::cellDoubleClicked (int row, int, const juce::MouseEvent&) { 
 
 void PatchBankList::returnKeyPressed (int lastRowSelected) { chooseRowForEditing (lastRowSelected); }
 
+bool PatchBankList::keyPressed (const juce::KeyPress& key)
+{
+    // The table does nothing with space, so it comes up here from the focused table.
+    if (key != juce::KeyPress::spaceKey)
+        return false;
+    page.playNote();
+    return true;
+}
+
 // Painting -----------------------------------------------------------------------------------------
 
 void PatchBankList::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)

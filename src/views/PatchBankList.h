@@ -17,12 +17,15 @@ public:
     /** Loads a single-patch or bank file into the editor bank, as the page's Load buttons do
         (a single patch goes into `slot`). */
     virtual void loadFileIntoBank (int bank, int slot, const juce::File& file) = 0;
+
+    /** Sounds a note of the patch being edited, as the page's "Play" button does. */
+    virtual void playNote() = 0;
 };
 
 /** One editor bank as a table of its 128 patch names. A click selects a row (the selection of
     the two lists is one: selecting here clears the other list); a double click or Return
     chooses the row's patch for editing, asking first when the edit buffer has unsaved
-    changes. Rows are dragged within a list or onto the other (Ctrl copies instead of moving),
+    changes; the space bar plays a note of the patch being edited. Rows are dragged within a list or onto the other (Ctrl copies instead of moving),
     and patch or bank files dropped on a row are loaded there. */
 class PatchBankList final : public juce::Component,
                             public juce::TableListBoxModel,
@@ -60,6 +63,8 @@ public:
 
     // Component
     void resized() override;
+    /** Space plays a note; other keys go to the table (or further up). */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // TableListBoxModel
     int getNumRows() override { return numRows; }

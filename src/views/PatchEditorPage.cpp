@@ -204,7 +204,12 @@ void PatchEditorPage::buildEditBufferButtons()
     syncButton.setTooltip ("Fetches the current Edit Buffer from Lumo");
     syncButton.onClick = [this] { syncFromSynth(); };
 
-    for (auto* button : { &initialisePatchButton, &commitButton, &syncButton })
+    playButton.setButtonText ("Play");
+    playButton.setTooltip ("Plays a note of this Patch on the chosen Part's MIDI channel.\nSpace does the same in the Patch Banks.");
+    playButton.onClick = [this] { playNote(); };
+    playButton.setEnabled (false); // until there is a way to play
+
+    for (auto* button : { &initialisePatchButton, &commitButton, &syncButton, &playButton })
         addAndMakeVisible (button);
 }
 
@@ -260,7 +265,7 @@ void PatchEditorPage::resized()
     nameEditor.setBounds (columnX, y + captionHeight, columnWidth, boxHeight);
     categorySelector->setBounds (columnX, y + captionHeight + boxHeight + 4, columnWidth, boxHeight);
     y += captionHeight + 2 * boxHeight + 12;
-    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
+    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton, &playButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
 }
 
 CaptionedKnob& PatchEditorPage::getKnob (int index) { return knobs.knob (index); }
@@ -382,7 +387,7 @@ void PatchEditorPage::loadFileIntoBank (int bank, int slot, const juce::File& fi
 
 void PatchEditorPage::loadBank (int bank)
 {
-    const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx file (Single or Bank) to open into Editor Bank " + bankLetter (bank));
+    const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx file (Single or Bank) to open into Editor Bank " + bankLetter (bank), chooser::patchFileToOpen);
     if (! file.has_value())
         return;
     loadFileIntoBank (bank, 0, *file);
@@ -392,7 +397,7 @@ void PatchEditorPage::loadBank (int bank)
 
 void PatchEditorPage::saveBank (int bank)
 {
-    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Bank " + bankLetter (bank) + " to"))
+    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Bank " + bankLetter (bank) + " to", chooser::bankFileToSave))
         store.saveBankFile (bank, *file);
 }
 
@@ -464,7 +469,7 @@ void PatchEditorPage::exportSelectedPatch()
     const auto selected = selectedPatch();
     if (! selected.exists())
         return;
-    if (const auto file = interaction.chooseFileToSave ("Choose a file to save the Patch to"))
+    if (const auto file = interaction.chooseFileToSave ("Choose a file to save the Patch to", chooser::patchFileToSave))
         store.savePatchFile (selected.bank, selected.slot, *file);
 }
 
@@ -507,6 +512,18 @@ void PatchEditorPage::setTransfers (TransferCoordinator* t)
     transfers = t;
     backupButton.setEnabled (transfers != nullptr);
     restoreButton.setEnabled (transfers != nullptr);
+}
+
+void PatchEditorPage::setPlayAction (std::function<void()> action)
+{
+    playAction = std::move (action);
+    playButton.setEnabled (playAction != nullptr);
+}
+
+void PatchEditorPage::playNote()
+{
+    if (playAction)
+        playAction();
 }
 
 void PatchEditorPage::backUpLumo()

@@ -38,6 +38,10 @@ public:
         them Get only asks the store, and backup and restore are not offered. */
     void setTransfers (TransferCoordinator* transfers);
 
+    /** What "Play" (and space in a bank list) does: sounding a note of the patch being edited.
+        Without it "Play" is disabled. */
+    void setPlayAction (std::function<void()> action);
+
     // PatchView
     void updateFromParameter (int index, Byte value) override;
     void setCommitEnabled (bool enabled) override;
@@ -46,6 +50,7 @@ public:
 
     // PatchBankListOwner
     void loadFileIntoBank (int bank, int slot, const juce::File& file) override;
+    void playNote() override;
 
     /** The patch the bank operations act on: (bank, row) of the list that has a selection. */
     struct Selection
@@ -91,6 +96,7 @@ public:
     juce::TextButton& getInitialisePatchButton() noexcept { return initialisePatchButton; }
     juce::TextButton& getCommitButton() noexcept { return commitButton; }
     juce::TextButton& getSyncButton() noexcept { return syncButton; }
+    juce::TextButton& getPlayButton() noexcept { return playButton; }
     juce::TextButton& getBackupButton() noexcept { return backupButton; }
     juce::TextButton& getRestoreButton() noexcept { return restoreButton; }
     juce::ImageComponent& getModePicture() noexcept { return modePicture; }
@@ -134,7 +140,8 @@ private:
     juce::Label targetBankLabel;
     juce::TextButton exportButton;
     juce::TextEditor nameEditor;
-    juce::TextButton initialisePatchButton, commitButton, syncButton;
+    juce::TextButton initialisePatchButton, commitButton, syncButton, playButton;
+    std::function<void()> playAction;
     juce::TextButton backupButton, restoreButton;
     TransferCoordinator* transfers = nullptr;
 

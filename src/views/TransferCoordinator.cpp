@@ -17,6 +17,13 @@ namespace
                                      "Please choose the port connected to Lumo under \"MIDI from Lumo\".";
 
     juce::String patchGetTitle (int synthBank) { return "Get Patch Bank " + transferreport::bankLetter (synthBank) + " from Lumo"; }
+
+    /** A port that is chosen but not there: the user may simply have to plug it in. */
+    juce::String notConnectedText (const juce::String& port, const juce::String& selector)
+    {
+        return "\"" + port + "\", chosen under \"" + selector + "\", is not connected, so Lumo cannot be reached.\n\n"
+               "Please connect it (it is opened as soon as it appears), or choose another port under \"" + selector + "\".";
+    }
 } // namespace
 
 TransferCoordinator::TransferCoordinator (MidiManager& m,
@@ -50,9 +57,11 @@ bool TransferCoordinator::isBusy() const noexcept
 bool TransferCoordinator::linkIsReady (const juce::String& title, bool sayWhy)
 {
     const bool noOutput = ! manager.hasOutput();
-    const bool noInput = manager.getMainInputIndex() == 0;
-    if (sayWhy && (noOutput || noInput))
-        notifier.warn (title, noOutput ? noOutputText : noInputText);
+    const bool noInput = ! manager.isMainInputConnected();
+    if (sayWhy && noOutput)
+        notifier.warn (title, manager.getOutputName().isEmpty() ? noOutputText : notConnectedText (manager.getOutputName(), "MIDI to Lumo"));
+    else if (sayWhy && noInput)
+        notifier.warn (title, manager.getMainInputName().isEmpty() ? noInputText : notConnectedText (manager.getMainInputName(), "MIDI from Lumo"));
     return ! noOutput && ! noInput;
 }
 
@@ -158,7 +167,7 @@ void TransferCoordinator::backUp()
     if (isBusy() || stillCatchingReplies (backupTitle) || ! linkIsReady (backupTitle, true))
         return;
 
-    const auto folder = interaction.chooseFolder ("Choose a folder for the backup of Lumo");
+    const auto folder = interaction.chooseFolder ("Choose a folder for the backup of Lumo", chooser::backupFolder);
     if (! folder.has_value())
         return;
     if (const auto problem = backupfolder::whyNotABackupFolder (*folder); problem.isNotEmpty())
@@ -218,7 +227,7 @@ void TransferCoordinator::restore()
     if (isBusy() || stillCatchingReplies (restoreTitle) || ! linkIsReady (restoreTitle, true))
         return;
 
-    const auto folder = interaction.chooseFolder ("Choose the folder of a Lumo backup to restore from");
+    const auto folder = interaction.chooseFolder ("Choose the folder of a Lumo backup to restore from", chooser::restoreFolder);
     if (! folder.has_value())
         return;
 

@@ -718,6 +718,31 @@ TEST (FirmwareTransfer, CancelDuringAWaitEndsTheTransfer)
     expectBackAtTheStart (*f.page);
 }
 
+TEST (FirmwareTransfer, UnpluggingDuringAnUpdateEndsItSayingTheDeviceWentAway)
+{
+    VirtualMidiPorts* ports = nullptr;
+    PageFixture f (SimulatorRig::unpluggablePorts (ports, "Lumo MIDI 1"));
+    f.rig.manager.followPortChanges (false);
+    f.walkToStartUpdate (f.temp.write ("update.syx", makeUpdateFile (2, 1, 5)));
+    SimulatedLumo::Faults faults;
+    faults.loseAckAtMessage = 2; // the worker waits after message 2: without the unplugging it would end in FE
+    f.rig.simulator.setFaults (faults);
+
+    const auto before = f.notifier.reports.size();
+    f.click (f.page->getStartUpdateButton());
+    ASSERT_TRUE (pumpUntil ([&] { return f.rig.simulator.getFirmwareMessageCount() == 2; }, resultTimeoutMs));
+    ports->removePair ("Lumo MIDI 1");
+
+    ASSERT_TRUE (pumpUntil ([&] { return f.notifier.reports.size() > before; }, resultTimeoutMs));
+    const auto& report = f.notifier.reports.back();
+    EXPECT_EQ (report.kind, UserNotifier::Kind::warning);
+    EXPECT_TRUE (report.message.startsWith ("Sorry, the update could not be completed: the MIDI device \"Lumo MIDI 1\" went away")) << report.message;
+    EXPECT_FALSE (report.message.contains ("0xfe")) << "ended by the loss, not by waiting out the acknowledgement";
+    EXPECT_EQ (f.rig.simulator.getFirmwareMessageCount(), 2);
+    EXPECT_FALSE (f.rig.manager.isTransferRunning());
+    EXPECT_FALSE (f.rig.manager.hasOutput());
+}
+
 TEST (FirmwareTransfer, StaleAcknowledgementDoesNotReleaseTheFirstWait)
 {
     const auto fileBytes = makeUpdateFile (2, 1, 4);

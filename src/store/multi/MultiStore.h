@@ -128,7 +128,7 @@ private:
     MidiManager& manager;
     UserNotifier& notifier;
     MessageCatalogue messages;
-    SendFailureNotice sendFailures { notifier, sendErrorTitle };
+    SendFailureNotice sendFailures { notifier, manager, sendErrorTitle };
 
     JUCE_DECLARE_NON_COPYABLE (MultiStore)
 };
