@@ -27,7 +27,7 @@ struct PageOnScreen
         manager.selectMainInput (1);
         manager.openOutput (0);
         bench::onMessageThread ([this] {
-            page = std::make_unique<PatchEditorPage> (store, interaction);
+            page = std::make_unique<PatchEditorPage> (edits, interaction);
             window = std::make_unique<juce::DocumentWindow> ("Patch page", juce::Colours::darkgrey, 0);
             window->setContentNonOwned (page.get(), false);
             window->setSize (1270, 818);
@@ -59,6 +59,9 @@ struct PageOnScreen
     test::FakeDeviceContext context;
     test::RecordingNotifier notifier;
     SoundStore store { context, manager, notifier };
+    EditHistory history;
+    PatchCompare compare { store, history };
+    PatchEdits edits { store, history, compare };
     test::ScriptedInteraction interaction;
     std::unique_ptr<PatchEditorPage> page;
     std::unique_ptr<juce::DocumentWindow> window;

@@ -2,6 +2,10 @@
 
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
+#include "history/EditHistory.h"
+#include "history/MultiEdits.h"
+#include "history/PatchCompare.h"
+#include "history/PatchEdits.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
 #include "store/SoundStore.h"
@@ -22,7 +26,9 @@ class MultiEditorPage;
 class PatchEditorPage;
 
 /** The main window's content: the MIDI port and device-number selectors along the top, the
-    page host below them, and the in-memory sound data (stores) that the pages work on. */
+    page host below them, the in-memory sound data (stores) that the pages work on, and the one
+    history of the user's changes to it, which Ctrl+Z (Undo), Ctrl+Shift+Z and Ctrl+Y (Redo)
+    walk on every page. */
 class CorvaneEditor final : public juce::Component,
                             public juce::ComboBox::Listener,
                             public juce::Button::Listener,
@@ -46,6 +52,10 @@ public:
 
     void resized() override;
     void paint (juce::Graphics& g) override;
+
+    /** Undo and Redo by keyboard, for whatever has the focus and does not use the keys itself
+        (a text field keeps Ctrl+Z for its own text). */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void comboBoxChanged (juce::ComboBox* box) override;
     void buttonClicked (juce::Button* button) override;
@@ -76,6 +86,8 @@ public:
     juce::ToggleButton& getParameterSyncToggle() noexcept { return parameterSyncToggle; }
     MultiStore& getMultiStore() noexcept { return multiStore; }
     SoundStore& getSoundStore() noexcept { return soundStore; }
+    EditHistory& getHistory() noexcept { return history; }
+    PatchCompare& getCompare() noexcept { return compare; }
     TransferCoordinator& getTransfers() noexcept { return transfers; }
 
 private:
@@ -109,6 +121,10 @@ private:
 
     MultiStore multiStore;
     SoundStore soundStore;
+    EditHistory history;
+    PatchCompare compare { soundStore, history };
+    PatchEdits patchEdits { soundStore, history, compare };
+    MultiEdits multiEdits { multiStore, history };
 
     MidiManager& midiManager;
     UserNotifier& notifier;

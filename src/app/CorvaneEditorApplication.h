@@ -46,6 +46,9 @@ public:
         MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
         void closeButtonPressed() override;
         void parentHierarchyChanged() override;
+        /** Keys that reach the window itself, when no component has the focus, go to its content
+            (which takes Undo and Redo) as they would from a focused component. */
+        bool keyPressed (const juce::KeyPress& key) override;
 
     private:
         /** The program's icon, handed to the desktop at this size; it scales it to wherever it shows. */

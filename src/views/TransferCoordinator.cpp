@@ -22,13 +22,22 @@ namespace
 
 TransferCoordinator::TransferCoordinator (MidiManager& m,
                                           const DeviceContext& c,
-                                          SoundStore& s,
-                                          MultiStore& mu,
+                                          PatchEdits& pe,
+                                          MultiEdits& me,
                                           UserInteraction& i,
                                           UserNotifier& n,
                                           const TransferClock& cl,
                                           TransferTiming t)
-    : manager (m), context (c), sounds (s), multis (mu), interaction (i), notifier (n), clock (cl), timing (t)
+    : manager (m),
+      context (c),
+      patchEdits (pe),
+      multiEdits (me),
+      sounds (pe.getStore()),
+      multis (me.getStore()),
+      interaction (i),
+      notifier (n),
+      clock (cl),
+      timing (t)
 {
 }
 
@@ -37,6 +46,8 @@ TransferCoordinator::~TransferCoordinator()
     stopTimer();
     progress.reset();
     fetch.reset();
+    patchFetchStep.reset();
+    multiFetchStep.reset();
     backupRun.reset();
     restoreRun.reset();
     masterReference.clear();
@@ -99,6 +110,7 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
         return;
     }
 
+    patchFetchStep = patchEdits.beginBankFetch (editorBank, synthBank);
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
     const auto bankText = "Bank " + transferreport::bankLetter (synthBank);
     progress = interaction.showProgress (title, [this] {
@@ -130,6 +142,7 @@ void TransferCoordinator::getMultiBank()
         return;
     }
 
+    multiFetchStep = multiEdits.beginBankFetch();
     fetch = LibrarianFetch::multiBank (manager, context, multis, clock, timing);
     progress = interaction.showProgress (multiGetTitle, [this] {
         if (fetch != nullptr)
@@ -154,6 +167,9 @@ void TransferCoordinator::finishFetch (const juce::String& title, bool complete,
     // Called by the session itself, which goes with the fetch: nothing of it is used after.
     progress.reset();
     fetch.reset();
+    // Whatever arrived is one step, also when the fetch was cancelled or fell short.
+    patchFetchStep.reset();
+    multiFetchStep.reset();
     report (title, complete, text);
 }
 
