@@ -87,7 +87,8 @@ public:
     MultiStore& getMultiStore() noexcept { return multiStore; }
     SoundStore& getSoundStore() noexcept { return soundStore; }
     EditHistory& getHistory() noexcept { return history; }
-    PatchCompare& getCompare() noexcept { return compare; }
+    PatchEdits& getPatchEdits() noexcept { return patchEdits; }
+    MultiEdits& getMultiEdits() noexcept { return multiEdits; }
     TransferCoordinator& getTransfers() noexcept { return transfers; }
 
 private:

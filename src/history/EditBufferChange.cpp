@@ -101,6 +101,11 @@ juce::String EditBufferChange::describe (int key) const
     return subject != bytes.end() ? describeByte (*subject) : juce::String ("change to the patch");
 }
 
+bool EditBufferChange::concerns (int key) const
+{
+    return std::any_of (bytes.begin(), bytes.end(), [key] (const ByteChange& b) { return b.index == key && b.before != b.after; });
+}
+
 int EditBufferChange::getSizeInUnits()
 {
     return (int) (sizeof (*this) + bytes.size() * sizeof (ByteChange) + (original.has_value() ? 2 * sizeof (PatchRecord) : 0));

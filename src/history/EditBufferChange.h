@@ -49,6 +49,7 @@ public:
     bool absorb (const HistoryAction& later) override;
     std::unique_ptr<HistoryAction> clone() const override { return std::make_unique<EditBufferChange> (*this); }
     juce::String describe (int key) const override;
+    bool concerns (int key) const override;
     int getSizeInUnits() override;
 
     const std::vector<ByteChange>& getBytes() const noexcept { return bytes; }

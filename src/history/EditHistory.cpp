@@ -116,7 +116,11 @@ void EditHistory::keep (OpenStep step)
         return;
     }
 
-    const auto description = step.start.text.isNotEmpty() ? step.start.text : step.changes.front()->describe (step.start.key);
+    // Named after the change of the control the step came from, else after its first change.
+    auto subject = std::find_if (step.changes.begin(), step.changes.end(), [&step] (const auto& c) { return c->concerns (step.start.key); });
+    if (subject == step.changes.end())
+        subject = step.changes.begin();
+    const auto description = step.start.text.isNotEmpty() ? step.start.text : (*subject)->describe (step.start.key);
     const bool single = step.changes.size() == 1;
     last.valid = step.start.joinsRuns && single;
     last.key = step.start.key;

@@ -40,6 +40,9 @@ public:
         control the step came from, or -1. */
     virtual juce::String describe (int key) const = 0;
 
+    /** Whether this change is the one the control with `key` made (and so names its step). */
+    virtual bool concerns (int /*key*/) const { return false; }
+
     /** JUCE's coalescing: a copy of this change with the next one taken into it. */
     juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override;
 

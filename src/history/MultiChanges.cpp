@@ -100,6 +100,11 @@ juce::String MultiEditChange::describe (int key) const
                            partValueText (byte, subject->after));
 }
 
+bool MultiEditChange::concerns (int key) const
+{
+    return std::any_of (bytes.begin(), bytes.end(), [key] (const ByteChange& b) { return b.index == key && b.before != b.after; });
+}
+
 // Multi bank ---------------------------------------------------------------------------------------
 
 MultiBankState MultiBankState::of (const MultiStore& store)

@@ -41,6 +41,7 @@ public:
     std::unique_ptr<HistoryAction> clone() const override { return std::make_unique<MultiEditChange> (*this); }
     /** "Part 3 Transpose 0 → +5"; `key` is part × 16 + byte of the control the step came from. */
     juce::String describe (int key) const override;
+    bool concerns (int key) const override;
     int getSizeInUnits() override { return (int) (sizeof (*this) + bytes.size() * sizeof (ByteChange)); }
 
 private:
