@@ -227,7 +227,7 @@ void PatchEditorPage::buildEditBufferButtons()
     // Over the settings frame's title while comparing, so that which patch sounds is plain.
     compareBanner.setText (comparingText, juce::dontSendNotification);
     compareBanner.setFont (juce::Font (14.0f, juce::Font::bold));
-    compareBanner.setJustificationType (juce::Justification::centredLeft);
+    compareBanner.setJustificationType (juce::Justification::centred);
     compareBanner.setColour (juce::Label::backgroundColourId, juce::Colour (compareColour));
     compareBanner.setColour (juce::Label::textColourId, juce::Colours::black);
     compareBanner.setTooltip ("Lumo plays the original patch; your edited patch is kept. Click Compare to return to it.");
@@ -290,7 +290,8 @@ void PatchEditorPage::resized()
     y += captionHeight + 2 * boxHeight + 12;
     placeGrid ({ &initialisePatchButton, &commitButton, &syncButton, &compareButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
 
-    compareBanner.setBounds (settingsX + 6, 0, 300, 18);
+    // Where the frame's title stands, clear of its rounded corner.
+    compareBanner.setBounds (settingsX + 10, 0, compareBanner.getFont().getStringWidth (comparingText) + 12, 18);
 }
 
 CaptionedKnob& PatchEditorPage::getKnob (int index) { return knobs.knob (index); }

@@ -7,6 +7,7 @@
 #include "support/DesktopMouse.h"
 #include "support/ScriptedInteraction.h"
 #include "support/SliderTyping.h"
+#include "support/Snapshot.h"
 #include "views/FilterAmpEditorPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
@@ -142,6 +143,8 @@ TEST (HistoryOnPages, CompareSaysPlainlyThatTheOriginalSoundsAndAnEditEndsIt)
     EXPECT_TRUE (compare.getToggleState());
     EXPECT_TRUE (page.getCompareBanner().isVisible());
     EXPECT_EQ (page.getCompareBanner().getText(), "Comparing: original patch");
+    page.setSize (1270, 818);
+    saveScreenshot (renderComponent (page), "patch-editor-comparing");
     EXPECT_EQ (page.getKnob (3).slider->getValue(), (double) initValue (3)) << "the page shows the original";
     EXPECT_EQ (takeSentChanges (rig), (Changes { { 3, initValue (3) } }));
 
