@@ -1,17 +1,18 @@
 // Firmware transfer throughput against the simulated synthesizer, through the real page and
 // worker: the worker sends each message from its thread, the simulator acknowledges from its
-// own, the acknowledgement travels through the message thread (dispatcher, page) and wakes the
-// worker for the next message.
+// own, and the acknowledgement wakes the worker for the next message.
 //
 // - BM_FirmwareOverheadPerMessage: a 1 MiB update in 1 KiB messages, acknowledged at once;
-//   "us_per_message" is the whole round trip per message.
+//   "us_per_message" is the whole round trip per message, on average; "median_us" and "p99_us"
+//   are taken from the intervals between the messages' arrivals at the simulator (a few stalls
+//   of a loaded machine weigh on the average alone).
 // - BM_FirmwareOverDinWire: a 32 KiB update with the simulator modelling DIN MIDI (every byte
 //   takes 10 bits at 31,250 baud, for the update and for the acknowledgements); "wire_ratio" is
 //   the transfer time divided by the time the update's own bytes need on the wire.
 //
-// The main thread runs the message loop, as in the program (the progress window and the
-// acknowledgements need it); the benchmarks run on a thread of their own and time from the
-// start of the transfer until the simulator has taken in FirmwareEnd. Run under a display
+// The main thread runs the message loop, as in the program (the progress window needs it); the
+// benchmarks run on a thread of their own and time from the start of the transfer until the
+// simulator has taken in FirmwareEnd, which they are told of rather than poll for. Run under a display
 // (e.g. xvfb-run -a), since the progress window opens.
 
 #include "BenchMain.h"
@@ -22,8 +23,10 @@
 #include "midi/VirtualMidiPorts.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace lumo;
 
@@ -53,11 +56,50 @@ bool waitFor (const std::function<bool()>& condition, double timeoutMs)
     {
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return false;
-        // Short naps: looking costs the simulator's lock, which the worker's sends also take.
-        std::this_thread::sleep_for (std::chrono::microseconds (100));
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
 }
+
+/** Stands between the ports and the simulator and notes the moment FirmwareEnd reaches it, so
+    that no one keeps asking the simulator while the update runs: asking takes its lock, which
+    the worker's sends need too, and a poller's wake-ups compete with the transfer's own for the
+    processors. */
+struct EndWatch final : public VirtualMidiPeer
+{
+    explicit EndWatch (SimulatedLumo& s) : simulator (s)
+    {
+        simulator.setEmitter ([this] (const juce::MidiMessage& m) { emit (m); });
+    }
+
+    ~EndWatch() override { simulator.setEmitter (nullptr); }
+
+    void receive (const juce::MidiMessage& message) override
+    {
+        simulator.receive (message);
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        // Only the transfer's thread sends while an update runs; read after `ended`.
+        arrivalsMs.push_back (now);
+        const auto* frame = message.getRawData();
+        if (message.getRawDataSize() > 4 && frame[0] == sysex::startByte && frame[4] == sysex::command::firmwareEnd)
+        {
+            endMs = now;
+            ended.signal();
+        }
+    }
+
+    /** Before an update: forgets the arrivals of the last one. */
+    void restart()
+    {
+        arrivalsMs.clear();
+        ended.reset();
+    }
+
+    SimulatedLumo& simulator;
+    std::vector<double> arrivalsMs;
+    juce::WaitableEvent ended { true }; // manual reset: reset before each update
+    std::atomic<double> endMs { 0.0 };
+};
 
 /** The firmware page on the simulator, with an update file of `blocks` 1 KiB messages. */
 struct FirmwareOnSimulator
@@ -91,17 +133,17 @@ struct FirmwareOnSimulator
     double runOnce()
     {
         const int before = notifier.results.load();
-        simulator.clearReceived();
+        endWatch.restart();
         double start = 0.0;
         bench::onMessageThread ([&] {
             start = juce::Time::getMillisecondCounterHiRes();
             page->startUpdate();
         });
 
-        // The simulator's record of frames was cleared after the previous update, so this sees
-        // this update's FirmwareEnd only.
-        const bool done = waitFor ([this] { return simulator.countReceived (sysex::command::firmwareEnd) > 0; }, 600000.0);
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        const bool done = endWatch.ended.wait (600000);
+        const auto elapsed = endWatch.endMs.load() - start;
+        for (std::size_t i = 1; i < endWatch.arrivalsMs.size(); ++i)
+            intervalsUs.push_back (1000.0 * (endWatch.arrivalsMs[i] - endWatch.arrivalsMs[i - 1]));
 
         // The result box comes with the progress window's next timer tick; wait for it so that
         // the next update starts from a finished one.
@@ -110,7 +152,8 @@ struct FirmwareOnSimulator
     }
 
     SimulatedLumo simulator;
-    MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
+    EndWatch endWatch { simulator };
+    MidiManager manager { std::make_unique<VirtualMidiPorts> (endWatch) };
     test::FakeDeviceContext context;
     test::IgnoringPatchReceiver patches { context };
     CountingNotifier notifier;
@@ -119,6 +162,8 @@ struct FirmwareOnSimulator
     std::size_t fileBytes = 0;
     bool accepted = false;
     std::unique_ptr<FirmwareUpdatePage> page;
+    /** From one message's arrival to the next's, over every update run. */
+    std::vector<double> intervalsUs;
 };
 
 /** Runs the update once per iteration and returns the total time in ms, or -1 after
@@ -155,6 +200,13 @@ void BM_FirmwareOverheadPerMessage (benchmark::State& state)
     if (totalMs < 0.0)
         return;
     state.counters["us_per_message"] = 1000.0 * totalMs / (messages * (double) state.iterations());
+    auto& intervals = s.intervalsUs;
+    if (! intervals.empty())
+    {
+        std::sort (intervals.begin(), intervals.end());
+        state.counters["median_us"] = intervals[intervals.size() / 2];
+        state.counters["p99_us"] = intervals[intervals.size() * 99 / 100];
+    }
     state.counters["MiB_per_s"] = ((double) s.fileBytes * (double) state.iterations() / (1024.0 * 1024.0)) / (totalMs / 1000.0);
 }
 

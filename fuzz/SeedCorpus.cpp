@@ -64,6 +64,11 @@ void patchFiles (const CorpusWriter& out)
     auto damaged = single;
     damaged[232] ^= 1;
     out.write ("PatchFileFuzzer", "bad-checksum.syx", damaged);
+
+    out.write ("PatchFramesFuzzer", "bank.syx", whole);
+    out.write ("PatchFramesFuzzer", "multi-and-patch.syx", join ({ multi, Bytes { 0x00, 0xF7 }, single }));
+    out.write ("PatchFramesFuzzer", "bad-checksum.syx", damaged);
+    out.write ("PatchFramesFuzzer", "cut-short.syx", Bytes (whole.begin(), whole.begin() + 1000));
 }
 
 void multiFiles (const CorpusWriter& out)

@@ -276,7 +276,16 @@ void CorvaneEditor::comboBoxChanged (juce::ComboBox* box)
 {
     if (box == &midiOutputSelector)
     {
-        midiManager.openOutput (midiOutputSelector.getSelectedItemIndex() - 1);
+        const auto chosen = midiOutputSelector.getText();
+        const auto opened = midiManager.openOutput (midiOutputSelector.getSelectedItemIndex() - 1);
+        if (opened.failed())
+        {
+            // The selector shows what is open: nothing.
+            midiOutputSelector.setSelectedId (noDeviceId, juce::dontSendNotification);
+            notifier.warn ("MIDI to Lumo", "\"" + chosen + "\" could not be opened: " + opened.getErrorMessage()
+                                               + ".\n\nNothing is sent to Lumo until an output is open. If another program uses the port "
+                                                 "(for example a DAW), close it, then choose the port again under \"MIDI to Lumo\".");
+        }
     }
     else if (box == &midiInputSelector)
     {

@@ -2,6 +2,8 @@
 
 #include "midi/SysexFrame.h"
 
+#include <cstring>
+
 namespace lumo
 {
 namespace
@@ -30,8 +32,7 @@ namespace
         if (! file.setPosition (0))
             return false;
 
-        juce::BufferedInputStream buffered (file, streamBufferSize);
-        FirmwareMessageReader reader (buffered);
+        FirmwareMessageReader reader (file);
         for (;;)
         {
             if (reader.readNext() != FirmwareMessageReader::Outcome::message)
@@ -47,35 +48,58 @@ FirmwareMessageReader::FirmwareMessageReader (juce::InputStream& s) : source (s)
     current.reserve (bodyLimit + 2);
 }
 
+bool FirmwareMessageReader::fill()
+{
+    chunk.resize (streamBufferSize);
+    const auto got = source.read (chunk.data(), streamBufferSize);
+    chunkStart = 0;
+    chunkEnd = (std::size_t) juce::jmax (0, got);
+    return chunkEnd > 0;
+}
+
 FirmwareMessageReader::Outcome FirmwareMessageReader::readNext()
 {
     current.clear();
 
-    Byte byte = 0;
-    if (source.read (&byte, 1) != 1 || byte != sysex::startByte)
+    if ((chunkStart == chunkEnd && ! fill()) || chunk[chunkStart] != sysex::startByte)
         return Outcome::noMessageStart;
 
-    current.push_back (byte);
+    current.push_back (sysex::startByte);
+    ++chunkStart;
+    ++consumed;
+
+    // The body up to the F7 is searched for a piece at a time, not read byte by byte: an update
+    // of a thousand messages would otherwise cost a million calls.
     for (;;)
     {
         // A file that ends inside a message can never reach its F7.
-        if (source.read (&byte, 1) != 1)
+        if (chunkStart == chunkEnd && ! fill())
         {
             current.clear();
             return Outcome::messageTooLong;
         }
 
-        if (byte == sysex::endByte)
+        const auto* begin = chunk.data() + chunkStart;
+        const auto available = chunkEnd - chunkStart;
+        const auto* end = static_cast<const Byte*> (std::memchr (begin, sysex::endByte, available));
+        const auto bodyBytes = end != nullptr ? (std::size_t) (end - begin) : available;
+
+        if (current.size() - 1 + bodyBytes >= bodyLimit)
         {
-            current.push_back (byte);
+            current.clear();
+            return Outcome::messageTooLong;
+        }
+
+        current.insert (current.end(), begin, begin + bodyBytes);
+        chunkStart += bodyBytes;
+        consumed += (std::int64_t) bodyBytes;
+
+        if (end != nullptr)
+        {
+            current.push_back (sysex::endByte);
+            ++chunkStart;
+            ++consumed;
             return Outcome::message;
-        }
-
-        current.push_back (byte);
-        if (current.size() - 1 >= bodyLimit)
-        {
-            current.clear();
-            return Outcome::messageTooLong;
         }
     }
 }

@@ -37,10 +37,14 @@ public:
         messageTooLong  // no F7 within the body limit, or the file ended inside the message
     };
 
+    /** Reads `source` from where it stands, ahead of the messages handed out, in large pieces. */
     explicit FirmwareMessageReader (juce::InputStream& source);
 
-    /** Reads the next message from the stream's current position, one byte at a time. */
+    /** Reads the next message, right after the previous one. */
     Outcome readNext();
+
+    /** How many bytes of the stream the messages read so far took, from where it stood. */
+    std::int64_t position() const noexcept { return consumed; }
 
     /** The last message read (F0 ... F7); empty after a failed read. */
     const Bytes& message() const noexcept { return current; }
@@ -53,8 +57,14 @@ public:
     bool isFirmwareEnd() const noexcept;
 
 private:
+    /** Takes the next piece of the stream into `chunk`; false at its end. */
+    bool fill();
+
     juce::InputStream& source;
     Bytes current;
+    Bytes chunk;
+    std::size_t chunkStart = 0, chunkEnd = 0;
+    std::int64_t consumed = 0;
 };
 
 /** What checking a chosen update file found. */

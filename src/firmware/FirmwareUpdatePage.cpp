@@ -52,8 +52,6 @@ FirmwareUpdatePage::~FirmwareUpdatePage()
         worker = nullptr;
         delete running;
     }
-
-    ackEvent.signal();
 }
 
 //==============================================================================
@@ -342,18 +340,13 @@ void FirmwareUpdatePage::startUpdate()
 
     // An acknowledgement that came while no transfer was waiting (a late one, a stray one)
     // must not release the first wait of this transfer.
-    ackStatus = 0;
-    ackEvent.reset();
+    acknowledgements.reset();
 
-    worker = new DemoBackgroundThread (*this, manager, ackEvent, juce::File (firmwarePath));
+    worker = new DemoBackgroundThread (*this, manager, acknowledgements, juce::File (firmwarePath));
     worker->launchThread();
 }
 
-void FirmwareUpdatePage::signalFirmwareAck (Byte status)
-{
-    ackStatus = status;
-    ackEvent.signal();
-}
+void FirmwareUpdatePage::signalFirmwareAck (Byte status) { acknowledgements.signal (status); }
 
 void FirmwareUpdatePage::updateFinished (DemoBackgroundThread& finished, int resultCode)
 {

@@ -4,6 +4,7 @@
 #include "common/UserNotifier.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareFileChooser.h"
+#include "firmware/FirmwareTransfer.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MessageReceivers.h"
 
@@ -68,11 +69,12 @@ public:
     /** Starts the transfer worker with the accepted file (what "Start Update" does). */
     void startUpdate();
 
-    /** Called by the dispatcher for every FirmwareAck: the status first, then the event. */
+    /** Called by the dispatcher for every FirmwareAck that comes while no transfer runs (during
+        one, the transfer takes them itself). */
     void signalFirmwareAck (Byte status) override;
 
-    /** For the worker: the status of the acknowledgement that released its last wait. */
-    Byte getAckStatus() const noexcept { return ackStatus.load(); }
+    /** The status of the last acknowledgement. */
+    Byte getAckStatus() const noexcept { return acknowledgements.lastStatus(); }
 
     /** Called by the worker on the message thread when it has finished. */
     void updateFinished (DemoBackgroundThread& worker, int resultCode);
@@ -121,8 +123,7 @@ private:
     FirmwareFileChooser chooseFile;
     MessageCatalogue messages;
 
-    juce::WaitableEvent ackEvent; // auto-reset, created not signalled
-    std::atomic<Byte> ackStatus { 0 };
+    FirmwareAcknowledgements acknowledgements;
     Byte synthVersionMajor = 0, synthVersionMinor = 0;
     Byte fileVersionMajor = 0, fileVersionMinor = 0;
     juce::String firmwarePath;

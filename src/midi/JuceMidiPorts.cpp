@@ -95,19 +95,19 @@ void JuceMidiPorts::detachAll (MidiInputHandler& handler)
     attachedIdentifiers.erase (found);
 }
 
-std::unique_ptr<MidiOutputPort> JuceMidiPorts::openOutput (int position)
+OutputOpening JuceMidiPorts::openOutputOrSayWhy (int position)
 {
     auto devices = juce::MidiOutput::getAvailableDevices();
     if (! juce::isPositiveAndBelow (position, devices.size()) || devices[position].name.isEmpty())
-        return nullptr;
+        return {};
 
 #if LUMO_ALSA_OUTPUT
     // On Linux, output leaves JUCE: see alsa::openOutput for why.
     return alsa::openOutput (devices[position].identifier, devices[position].name);
 #else
     if (auto output = juce::MidiOutput::openDevice (devices[position].identifier))
-        return std::make_unique<JuceOutput> (std::move (output));
-    return nullptr;
+        return { std::make_unique<JuceOutput> (std::move (output)), {} };
+    return { nullptr, "the system could not open it" };
 #endif
 }
 } // namespace lumo

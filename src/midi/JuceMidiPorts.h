@@ -24,7 +24,8 @@ public:
     void attachInput (int position, MidiInputHandler& handler) override;
     void detachInput (int position, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return openOutputOrSayWhy (position).port; }
+    OutputOpening openOutputOrSayWhy (int position) override;
 
 private:
     /** Adapts JUCE's callback (which names the source by its MidiInput) to our handler. */

@@ -49,6 +49,17 @@ public:
     virtual bool takeMultiNameReply (Byte key1, Byte key2, const Byte* payload23) = 0;
 };
 
+/** Where a firmware transfer takes the synthesizer's FirmwareAcks while it holds the line:
+    straight from the input's thread, so that each message waits for its acknowledgement
+    alone, not for the message thread too. Called on the input's thread; it must only note the
+    status and wake the transfer. */
+class FirmwareAckSink
+{
+public:
+    virtual ~FirmwareAckSink() = default;
+    virtual void signal (Byte status) = 0;
+};
+
 /** What the incoming dispatcher hands to the firmware page. Payloads start at frame byte 8 and
     run to the end of the frame (F7 excluded); `size` says how many bytes there are. */
 class FirmwareReceiver

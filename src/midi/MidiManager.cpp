@@ -1,5 +1,7 @@
 #include "midi/MidiManager.h"
 
+#include "midi/SysexFrame.h"
+
 namespace lumo
 {
 class MidiManager::IncomingMessageCallback final : public juce::CallbackMessage
@@ -36,6 +38,7 @@ MidiManager::~MidiManager()
     ports->detachAll (*this);
     {
         const juce::ScopedLock sl (outputLock);
+        outputOpen = false;
         output.reset();
     }
     masterReference.clear();
@@ -62,18 +65,20 @@ void MidiManager::selectInput (int& storedIndex, std::optional<juce::String>& st
     storedIndex = index;
 }
 
-void MidiManager::openOutput (int position)
+juce::Result MidiManager::openOutput (int position)
 {
     const juce::ScopedLock sl (outputLock);
+    outputOpen = false;
     output.reset();
-    if (position >= 0)
-        output = ports->openOutput (position);
-}
+    if (position < 0)
+        return juce::Result::ok();
 
-bool MidiManager::hasOutput() const
-{
-    const juce::ScopedLock sl (outputLock);
-    return output != nullptr;
+    auto opening = ports->openOutputOrSayWhy (position);
+    output = std::move (opening.port);
+    outputOpen = output != nullptr;
+    if (output != nullptr)
+        return juce::Result::ok();
+    return juce::Result::fail (opening.problem.isNotEmpty() ? opening.problem : juce::String ("it could not be opened"));
 }
 
 MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
@@ -89,12 +94,32 @@ MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
 
 MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& message)
 {
-    // Tested under the lock that beginTransfer takes too: a send that has passed this test
-    // has gone out before the line is claimed.
+    // A transfer holds the lock while the wire takes its message: a send it would drop anyway
+    // must not wait for that.
+    if (transferRunning.load())
+        return SendResult::skipped;
+
+    // Tested again under the lock that beginTransfer takes too: a send that has passed this
+    // test has gone out before the line is claimed.
     const juce::ScopedLock sl (outputLock);
     if (transferRunning.load())
         return SendResult::skipped;
     return sendNow (message);
+}
+
+std::optional<int> MidiManager::messagesWaitingAfterFailure (std::size_t messageSize) const
+{
+    // A transfer's write may hold the lock for as long as the wire takes: no one who could ask
+    // this may wait for that, and during a transfer no other send has failed anyway.
+    if (transferRunning.load() || messageSize == 0)
+        return std::nullopt;
+    const juce::ScopedLock sl (outputLock);
+    if (output == nullptr)
+        return std::nullopt;
+    const auto bytes = output->bytesWaitingAfterFailure();
+    if (! bytes.has_value())
+        return std::nullopt;
+    return (int) ((*bytes + messageSize - 1) / messageSize);
 }
 
 MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)
@@ -105,18 +130,55 @@ MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)
     return sendMessage (message);
 }
 
-void MidiManager::beginTransfer()
+void MidiManager::beginTransfer (FirmwareAckSink* acknowledgements)
 {
+    {
+        const juce::ScopedLock sl (ackSinkLock);
+        ackSink = acknowledgements;
+        ackSourceName = mainInputName;
+        ackDeviceId = DeviceId;
+        ackSinkSet = acknowledgements != nullptr;
+    }
     const juce::ScopedLock sl (outputLock);
     transferRunning = true;
 }
 
-void MidiManager::endTransfer() { transferRunning = false; }
+void MidiManager::endTransfer()
+{
+    {
+        // Once this returns, no input thread is inside the sink any more.
+        const juce::ScopedLock sl (ackSinkLock);
+        ackSinkSet = false;
+        ackSink = nullptr;
+    }
+    transferRunning = false;
+}
 MidiManager::SendResult MidiManager::sendTransferMessage (const juce::MidiMessage& message) { return sendNow (message); }
 
 void MidiManager::handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message)
 {
-    // Port thread: copy and post, nothing else, so the driver never waits for the UI.
+    // Port thread: copy and post, nothing else, so the driver never waits for the UI. A
+    // transfer's acknowledgement is posted to the transfer itself: through the message thread
+    // it would cost every firmware message one more thread wake-up, and wait for whatever the
+    // window is drawing.
+    if (ackSinkSet.load() && takeFirmwareAck (sourceName, message))
+        return;
     (new IncomingMessageCallback (selfReference, message, sourceName))->post();
+}
+
+bool MidiManager::takeFirmwareAck (const juce::String& sourceName, const juce::MidiMessage& message)
+{
+    const auto* frame = message.getRawData();
+    const auto size = (std::size_t) message.getRawDataSize();
+    using namespace sysex;
+    // The checks the dispatcher makes of a FirmwareAck, and no read past its minimum size.
+    if (! hasLumoHeader (frame, size) || size < minimumIncomingSize (command::firmwareAck) || frame[4] != command::firmwareAck || frame[5] != 0x00)
+        return false;
+
+    const juce::ScopedLock sl (ackSinkLock);
+    if (ackSink == nullptr || ackSourceName != sourceName || frame[3] != ackDeviceId)
+        return false;
+    ackSink->signal (frame[8]);
+    return true;
 }
 } // namespace lumo

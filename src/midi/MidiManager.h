@@ -34,9 +34,14 @@ public:
     int getThruInputIndex() const noexcept { return thruInputIndex; }
 
     /** Closes the current output, then opens output `position` of the current list; a negative
-        position only closes. */
-    void openOutput (int position);
-    bool hasOutput() const;
+        position only closes. Fails, saying why where the port system can tell, when no output
+        is open afterwards although one was asked for. */
+    juce::Result openOutput (int position);
+
+    /** Whether an output is open. Read without the output lock, which a firmware transfer holds
+        for as long as the wire takes a message: the message thread asks this for every message
+        it forwards and must never wait for the wire. */
+    bool hasOutput() const noexcept { return outputOpen.load(); }
 
     /** What became of a message handed to the manager. */
     enum class SendResult
@@ -50,9 +55,15 @@ public:
 
     /** Sends at once when an output is open; otherwise does nothing. Safe from any thread:
         sends, and replacing or closing the output, are serialised. While a firmware transfer
-        holds the line, messages sent this way are dropped (decided under the output lock, so
-        none can slip in once the line is held). */
+        holds the line, messages sent this way are dropped: at once, without waiting for the
+        transfer's write, and decided again under the output lock, so none can slip in once
+        the line is held. */
     SendResult sendMessage (const juce::MidiMessage& message);
+
+    /** After a send failed: how many of the `messageSize`-byte messages sent whole just before
+        it were still waiting in the output, and so may never reach the synthesizer. Nothing
+        when the output cannot tell. */
+    std::optional<int> messagesWaitingAfterFailure (std::size_t messageSize) const;
 
     /** Builds a MIDI message from a complete SysEx frame (F0..F7), stamps it with the current
         time in seconds and sends it. */
@@ -60,8 +71,10 @@ public:
 
     /** A firmware transfer holds the line: only sendTransferMessage goes out until released, so
         that no stray byte lands between firmware messages. The line is claimed on the message
-        thread before the transfer's thread starts; a send in progress finishes first. */
-    void beginTransfer();
+        thread before the transfer's thread starts; a send in progress finishes first. Until it
+        is released, the FirmwareAcks of the main input go to `acknowledgements` (if given) on
+        the input's own thread instead of through the dispatcher. */
+    void beginTransfer (FirmwareAckSink* acknowledgements = nullptr);
     void endTransfer();
     bool isTransferRunning() const noexcept { return transferRunning.load(); }
     SendResult sendTransferMessage (const juce::MidiMessage& message);
@@ -93,6 +106,8 @@ public:
 
 private:
     void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) override;
+    /** On the input's thread: hands a FirmwareAck to the transfer's sink; false for anything else. */
+    bool takeFirmwareAck (const juce::String& sourceName, const juce::MidiMessage& message);
     void selectInput (int& storedIndex, std::optional<juce::String>& storedName, int index);
     void dispatchSysex (const Byte* frame, std::size_t size);
     SendResult sendNow (const juce::MidiMessage& message);
@@ -106,7 +121,18 @@ private:
 
     juce::CriticalSection outputLock;
     std::unique_ptr<MidiOutputPort> output;
+    /** Follows `output` (changed under the lock), for readers that must not take it. */
+    std::atomic<bool> outputOpen { false };
     std::atomic<bool> transferRunning { false };
+
+    /** The transfer's acknowledgement sink, with the main input and device number as they were
+        when the line was claimed (the input's thread must not read the message thread's). Held
+        only to copy or signal, never while writing. */
+    juce::CriticalSection ackSinkLock;
+    FirmwareAckSink* ackSink = nullptr;
+    std::atomic<bool> ackSinkSet { false };
+    std::optional<juce::String> ackSourceName;
+    int ackDeviceId = 0;
 
     juce::WeakReference<MidiManager> selfReference;
 

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace lumo
 {
@@ -23,6 +24,19 @@ class MidiOutputPort
 public:
     virtual ~MidiOutputPort() = default;
     [[nodiscard]] virtual bool sendMessageNow (const juce::MidiMessage& message) = 0;
+
+    /** After a send that failed: how many bytes of the messages sent before it the port still
+        held, not yet on the wire. They never arrive when the wire has stopped, and are thrown
+        away when the output closes. Nothing when the port cannot tell. */
+    virtual std::optional<std::size_t> bytesWaitingAfterFailure() const { return std::nullopt; }
+};
+
+/** An output as opening it went: the port, or why an existing port could not be opened. */
+struct OutputOpening
+{
+    std::unique_ptr<MidiOutputPort> port;
+    /** Empty when opened, or when there is nothing to say (no port at that position). */
+    juce::String problem;
 };
 
 /** The MIDI ports the program can reach, by list position as the user sees them in the
@@ -52,5 +66,9 @@ public:
 
     /** Opens output `position`; null when it does not exist or cannot be opened. */
     virtual std::unique_ptr<MidiOutputPort> openOutput (int position) = 0;
+
+    /** The same, saying why a port that exists could not be opened ("another program is using
+        it"). Port systems that cannot tell say nothing. */
+    virtual OutputOpening openOutputOrSayWhy (int position) { return { openOutput (position), {} }; }
 };
 } // namespace lumo

@@ -3,6 +3,7 @@
 #include "common/Bytes.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace lumo
 {
@@ -32,5 +33,8 @@ public:
     /** Throws away what the device holds but has not sent yet (before closing a device that
         failed or stalled). */
     virtual void discardPending() = 0;
+
+    /** Bytes the device holds but has not sent yet; nothing when it cannot tell. */
+    virtual std::optional<std::size_t> bytesWaiting() = 0;
 };
 } // namespace lumo

@@ -20,8 +20,19 @@ bool RawMidiOutput::sendMessageNow (const juce::MidiMessage& message)
     return write (message.getRawData(), (std::size_t) message.getRawDataSize()) == Outcome::written;
 }
 
+std::optional<std::size_t> RawMidiOutput::bytesWaitingAfterFailure() const
+{
+    if (! lastWriteFailed)
+        return std::size_t { 0 };
+    const auto waiting = device->bytesWaiting();
+    if (! waiting.has_value())
+        return std::nullopt;
+    return *waiting > takenOfLastMessage ? *waiting - takenOfLastMessage : 0;
+}
+
 RawMidiOutput::Outcome RawMidiOutput::write (const Byte* data, std::size_t size)
 {
+    takenOfLastMessage = 0;
     const auto outcome = writeOrFail (data, size);
     lastWriteFailed = outcome != Outcome::written;
     return outcome;
@@ -38,6 +49,7 @@ RawMidiOutput::Outcome RawMidiOutput::writeOrFail (const Byte* data, std::size_t
         if (taken > 0)
         {
             const auto n = std::min ((std::size_t) taken, size);
+            takenOfLastMessage += n;
             data += n;
             size -= n;
             continue;

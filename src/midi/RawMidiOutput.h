@@ -33,6 +33,7 @@ public:
     ~RawMidiOutput() override;
 
     bool sendMessageNow (const juce::MidiMessage& message) override;
+    std::optional<std::size_t> bytesWaitingAfterFailure() const override;
 
     /** Writes `size` bytes whole, waiting for room as long as the device keeps making some. */
     Outcome write (const Byte* data, std::size_t size);
@@ -43,5 +44,8 @@ private:
     std::unique_ptr<RawMidiDevice> device;
     const int stallTimeoutMs;
     bool lastWriteFailed = false;
+    /** How much of the last message the device took: after a failure, the newest bytes it
+        holds are those, not earlier messages'. */
+    std::size_t takenOfLastMessage = 0;
 };
 } // namespace lumo

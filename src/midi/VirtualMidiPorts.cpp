@@ -107,6 +107,9 @@ namespace
             return true;
         }
 
+        // The peer takes every message whole before the send returns.
+        std::optional<std::size_t> bytesWaitingAfterFailure() const override { return std::size_t { 0 }; }
+
     private:
         VirtualMidiPeer& peer;
     };
@@ -213,9 +216,9 @@ void CombinedMidiPorts::detachAll (MidiInputHandler& handler)
     virtualPorts->detachAll (handler);
 }
 
-std::unique_ptr<MidiOutputPort> CombinedMidiPorts::openOutput (int position)
+OutputOpening CombinedMidiPorts::openOutputOrSayWhy (int position)
 {
     auto n = system->getOutputNames().size();
-    return position < n ? system->openOutput (position) : virtualPorts->openOutput (position - n);
+    return position < n ? system->openOutputOrSayWhy (position) : virtualPorts->openOutputOrSayWhy (position - n);
 }
 } // namespace lumo

@@ -107,7 +107,8 @@ public:
     void attachInput (int position, MidiInputHandler& handler) override;
     void detachInput (int position, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return openOutputOrSayWhy (position).port; }
+    OutputOpening openOutputOrSayWhy (int position) override;
 
 private:
     std::unique_ptr<MidiPortSystem> system, virtualPorts;

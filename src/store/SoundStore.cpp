@@ -73,7 +73,7 @@ void SoundStore::setParameter (int index, Byte value, bool silent)
     applyDependentControls (index, value);
 
     if (! silent && partNumberFitsFrames())
-        catalogue.sendParameterChange (index, value);
+        sendFailures.edit (catalogue.sendParameterChange (index, value));
 }
 
 void SoundStore::applyDependentControls (int index, Byte value)
@@ -200,7 +200,7 @@ void SoundStore::loadIntoEditBuffer (const PatchRecord& chosen)
 
     if (editor.getDeviceNumber() > 31 || ! partNumberFitsFrames())
         return;
-    catalogue.sendEditBufferDump (patch.parameters());
+    sendFailures.action (catalogue.sendEditBufferDump (patch.parameters()), "The patch could not be sent to Lumo to be played");
 }
 
 // Restoring ----------------------------------------------------------------------------------

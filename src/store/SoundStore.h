@@ -5,6 +5,7 @@
 #include "midi/MessageCatalogue.h"
 #include "midi/MessageReceivers.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 #include "store/PatchRecord.h"
 #include "store/PatchView.h"
 
@@ -178,6 +179,7 @@ private:
 
     UserNotifier& notifier;
     MessageCatalogue catalogue;
+    SendFailureNotice sendFailures { notifier, sendErrorTitle };
 
     std::array<EditorBank, numBanks> banks;
     PatchRecord editBuffer;

@@ -10,10 +10,12 @@ namespace
     // A bank or program byte travels as a 7-bit frame byte.
     bool fitsFrameByte (int value) noexcept { return value >= 0 && value <= 0x7F; }
 
-    juce::String bankNotSentText (int failedProgram)
+    juce::String bankNotSentText (int failedProgram, std::optional<int> stillWaiting)
     {
+        const auto waitingText = sendfailure::stillWaitingSentence (stillWaiting, failedProgram, "patch", "patches");
         return "The bank could not be sent completely: the MIDI output stopped taking data at patch "
                + juce::String (failedProgram) + ", so patches " + juce::String (failedProgram) + " to 127 were not sent."
+               + (waitingText.isEmpty() ? juce::String() : " " + waitingText)
                + "\n\nPlease check the MIDI connection and send the bank again.";
     }
 } // namespace
@@ -38,7 +40,7 @@ void SoundStore::sendBank (int editorBank, int synthBank)
     const auto& bank = banks[(size_t) editorBank];
     for (int program = 0; program < numSlots; ++program)
         if (catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, bank[(size_t) program].parameters()) == MidiManager::SendResult::failed)
-            return notifier.warn (sendErrorTitle, bankNotSentText (program));
+            return notifier.warn (sendErrorTitle, bankNotSentText (program, midiManager.messagesWaitingAfterFailure (sysex::patchDumpSize)));
 }
 
 void SoundStore::sendEditBuffer (int synthBank, int program)
@@ -46,7 +48,9 @@ void SoundStore::sendEditBuffer (int synthBank, int program)
     if (! fitsFrameByte (synthBank) || ! isValidSlot (program))
         return;
 
-    catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, editBuffer.parameters());
+    sendFailures.action (catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, editBuffer.parameters()),
+                         "Patch " + juce::String (program) + " of Lumo's Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + synthBank))
+                             + " could not be written");
 }
 
 void SoundStore::requestEditBuffer() { catalogue.sendPatchRequest (sysex::editBufferBank, 0x7F); }

@@ -149,8 +149,13 @@ juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names)
 
 BankFile readBankFile (const juce::File& folder, int bank)
 {
+    return readBankFile (folder.getChildFile (bankFileName (bank)));
+}
+
+BankFile readBankFile (const juce::File& path)
+{
     BankFile result;
-    const auto file = readRegularFile (folder.getChildFile (bankFileName (bank)), (std::size_t) patchfile::maximumFileSize);
+    const auto file = readRegularFile (path, (std::size_t) patchfile::maximumFileSize);
     if (file.status == FileContent::Status::missing)
         return result;
 

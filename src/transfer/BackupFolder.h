@@ -79,4 +79,7 @@ struct BankFile
 };
 
 BankFile readBankFile (const juce::File& folder, int bank);
+
+/** The same for any bank file. */
+BankFile readBankFile (const juce::File& file);
 } // namespace lumo::backupfolder

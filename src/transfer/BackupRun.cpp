@@ -84,8 +84,11 @@ void BackupRun::start()
 
 void BackupRun::cancel()
 {
-    if (session != nullptr && running)
-        session->cancel();
+    if (! running)
+        return;
+    cancelRequested = true;
+    if (session != nullptr)
+        session->cancel(); // a session that has already ended leaves it to unitFinished
 }
 
 void BackupRun::startUnit (std::size_t index)
@@ -140,6 +143,13 @@ void BackupRun::unitFinished (const TransferSession::Result& fetch)
     bytesOfFinishedUnits += (std::int64_t) fetch.received * unit.plan->replyBytes();
 
     using Outcome = TransferSession::Outcome;
+    // A Cancel that came after this part's last reply, before the run moved on, stops it here.
+    if (cancelRequested)
+    {
+        result.cancelled = true;
+        return finishRun();
+    }
+
     switch (fetch.outcome)
     {
         case Outcome::cancelled:
@@ -274,10 +284,7 @@ void BackupRun::finishRun()
 
     // Answers to requests already sent may still come: keep them from the stores for as long
     // as they can take.
-    double quietAt = clock.nowMs();
-    if (session != nullptr && session->outstanding() > 0)
-        quietAt += timing.waitMs ((std::int64_t) session->outstanding() * session->getPlan().replyBytes());
-    tap->releaseAt (quietAt);
+    tap->releaseAfter (session.get());
 
     if (auto callback = onFinished)
         callback (result);

@@ -128,6 +128,8 @@ private:
     std::unique_ptr<TransferSession> session;
     std::size_t unitIndex = 0;
     bool running = false;
+    /** Kept until the run next moves on: a Cancel can come while no session is running. */
+    bool cancelRequested = false;
     double startMs = 0.0;
     std::int64_t bytesOfFinishedUnits = 0;
     BackupResult result;

@@ -15,8 +15,10 @@ class MultiStore;
 
 /** Get Bank and Get Multi Bank seen through to the end: the store asks and stores exactly as it
     always does, while a session watches the replies go by, counts them, waits as long as the
-    link warrants and asks again for what is missing. Destroying it stops the watching; replies
-    still on their way land in the store as any reply does. Message thread only. */
+    link warrants and asks again for what is missing. Replies still on their way after the end
+    (a Cancel) land in the store as any reply does; until they can no longer come the fetch
+    says it is still catching replies, so that no other transfer counts them as its own.
+    Destroying it stops the watching. Message thread only. */
 class LibrarianFetch final
 {
 public:
@@ -39,6 +41,10 @@ public:
     ~LibrarianFetch();
 
     TransferSession& getSession() noexcept { return *session; }
+
+    /** After the session's end: stops watching once its outstanding requests are over. */
+    void release() { tap.releaseAfter (session.get()); }
+    bool isCatchingReplies() const noexcept { return tap.isInPlace(); }
 
 private:
     LibrarianFetch (MidiManager& manager, const DeviceContext& context, const TransferClock& clock);

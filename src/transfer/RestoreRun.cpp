@@ -96,6 +96,8 @@ void RestoreRun::handleAsyncUpdate()
         const auto sent = messages.sendPatchDump ((Byte) bank.bank, (Byte) nextProgram, bank.patches[(std::size_t) nextProgram].parameters());
         if (sent != MidiManager::SendResult::sent)
         {
+            if (sent == MidiManager::SendResult::failed)
+                outcome.waitingAtFailure = manager.messagesWaitingAfterFailure (sysex::patchDumpSize);
             result.stopReason = sent == MidiManager::SendResult::failed
                                     ? "The MIDI output stopped taking data at patch " + juce::String (nextProgram) + " of " + bankName (bank.bank) + "."
                                     : juce::String ("The MIDI output was closed while writing, so nothing more was sent.");
@@ -179,10 +181,7 @@ void RestoreRun::finishRun()
     running = false;
     cancelPendingUpdate();
 
-    double quietAt = clock.nowMs();
-    if (session != nullptr && session->outstanding() > 0)
-        quietAt += timing.waitMs ((std::int64_t) session->outstanding() * sysex::patchDumpSize);
-    tap->releaseAt (quietAt);
+    tap->releaseAfter (session.get());
 
     if (auto callback = onFinished)
         callback (result);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lumo
@@ -31,6 +32,9 @@ struct RestoreResult
         int bank = 0;
         /** Patches sent, from program 0 on. */
         int written = 0;
+        /** When the output stopped taking data: how many of the written patches were still
+            waiting in the MIDI interface, and so may not have reached Lumo (nothing: unknown). */
+        std::optional<int> waitingAtFailure = 0;
         bool readBack = false;
         /** Programs whose read-back differs from the file. */
         std::vector<int> differing;

@@ -19,7 +19,7 @@ void SessionReplyTap::releaseAt (double untilMs)
 {
     current = nullptr;
     releaseAtMs = untilMs;
-    if (mode == Mode::observe || clock.nowMs() >= untilMs)
+    if (clock.nowMs() >= untilMs)
         return leave();
     startTimer (100);
 }

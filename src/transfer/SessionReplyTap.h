@@ -13,7 +13,9 @@ namespace lumo
     to its store, as always. Taking (a backup, a read-back): every stored-slot patch reply,
     multi reply and multi name reply is kept from the stores, whether or not it answers the
     current session, so that nothing a backup asked for can change an editor bank. After the
-    transfer a taking tap can stay a while (`releaseAt`) to catch answers still on their way. */
+    transfer a tap stays as long as answers may still be on their way (`releaseAfter`): a
+    taking one keeps catching them, and either kind says, by standing in place, that the next
+    transfer must wait, since a late answer would be taken for one of its own. */
 class SessionReplyTap final : public ReplyTap, private juce::Timer
 {
 public:
@@ -29,9 +31,12 @@ public:
     /** The session replies are offered to from now on (null: none). */
     void feed (TransferSession* session) noexcept { current = session; }
 
-    /** Stops feeding; an observing tap leaves at once, a taking one once the clock reads
-        `untilMs`. */
+    /** Stops feeding; leaves once the clock reads `untilMs`. */
     void releaseAt (double untilMs);
+
+    /** Stops feeding; leaves once the answers to what `last` asked for can no longer come
+        (at once when there was no session). */
+    void releaseAfter (const TransferSession* last) { releaseAt (last != nullptr ? last->quietAtMs() : clock.nowMs()); }
 
     /** Whether it still stands between the dispatcher and the stores. */
     bool isInPlace() const noexcept { return manager.getReplyTap() == this; }

@@ -1,6 +1,7 @@
 #include "transfer/TransferReports.h"
 
 #include "common/NumberList.h"
+#include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace
 
     juce::String plural (int count, const juce::String& one, const juce::String& many) { return count == 1 ? one : many; }
 
+    juce::String consequence (const juce::String& text) { return text.isEmpty() ? juce::String (".") : ": " + text; }
+
     /** What became of the items that never arrived, for a fetch into the program's own banks. */
     juce::String missingText (const TransferSession::Result& r, const juce::String& items, const juce::String& keptText, const juce::String& damagedText)
     {
@@ -24,10 +27,10 @@ namespace
         const juce::String again = r.repeats > 0 ? ", even after asking again" : "";
         juce::String text;
         if (! silent.empty())
-            text << "No reply for " << items << " " << numberList (silent) << again << ": " << keptText << "\n";
+            text << "No reply for " << items << " " << numberList (silent) << again << consequence (keptText) << "\n";
         if (! r.damaged.empty())
             text << plural ((int) r.damaged.size(), "One reply", "Replies") << " for " << items << " " << numberList (r.damaged)
-                 << " arrived damaged" << again << ": " << damagedText << "\n";
+                 << " arrived damaged" << again << consequence (damagedText) << "\n";
         return text;
     }
 
@@ -89,6 +92,11 @@ namespace
 } // namespace
 
 juce::String numberList (const std::vector<int>& numbers) { return listOfNumbers (numbers); }
+
+juce::String missingReplies (const TransferSession::Result& result, const juce::String& oneItem, const juce::String& items)
+{
+    return missingText (result, result.missing.size() == 1 ? oneItem : items, {}, {}).trimEnd();
+}
 
 juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 
@@ -240,9 +248,10 @@ juce::String restore (const RestoreResult& r)
         auto line = "Bank " + bankLetter (b.bank) + ": ";
         if (b.written < backupfolder::patchesPerBank)
         {
+            const auto waitingText = sendfailure::stillWaitingSentence (b.waitingAtFailure, b.written, "patch", "patches");
             line << juce::String (b.written) << " of 128 patches written" << (r.cancelled ? " before Cancel" : "")
                  << (b.written > 0 ? " (patches 0 to " + juce::String (b.written - 1) + "); the others are as they were" : "; the bank is as it was")
-                 << ". Not read back.";
+                 << "." << (waitingText.isEmpty() ? juce::String() : " " + waitingText) << " Not read back.";
         }
         else if (! b.readBack)
         {

@@ -20,6 +20,11 @@ juce::String bankList (const std::vector<int>& banks);
 
 juce::String bankLetter (int bank);
 
+/** The items of a fetch that never arrived intact, one line each for those with no reply and
+    those whose reply arrived damaged ("No reply for patches 5 and 9, even after asking
+    again."); empty when nothing is missing. The items are named as in "patch", "patches". */
+juce::String missingReplies (const TransferSession::Result& result, const juce::String& oneItem, const juce::String& items);
+
 /** Get Bank into an editor bank (0 = A). */
 juce::String patchBankGet (const TransferSession::Result& result, int synthBank, int editorBank);
 

@@ -67,6 +67,12 @@ int TransferSession::outstanding() const noexcept
     return (int) roundItems.size() - answeredInRound;
 }
 
+double TransferSession::quietAtMs() const
+{
+    const auto now = clock.nowMs();
+    return outstanding() > 0 ? juce::jmax (now, deadlineMs) : now;
+}
+
 void TransferSession::extendDeadline()
 {
     deadlineMs = clock.nowMs() + timing.waitMs ((std::int64_t) outstanding() * plan.replyBytes());

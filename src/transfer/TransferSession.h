@@ -81,6 +81,11 @@ public:
         answers may still be on their way. */
     int outstanding() const noexcept;
 
+    /** When the answers to requests already sent can no longer come: the end of the current
+        wait while some are outstanding, now when none is. Until then a reply may still change
+        whatever it lands in. */
+    double quietAtMs() const;
+
     const Progress& getProgress() const noexcept { return progress; }
     const TransferPlan& getPlan() const noexcept { return plan; }
 

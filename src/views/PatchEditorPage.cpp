@@ -2,7 +2,7 @@
 
 #include "catalogue/NameTables.h"
 #include "views/ControlLayout.h"
-#include "views/VoiceMode.h"
+#include "catalogue/VoiceMode.h"
 
 #include <LumoResources.h>
 
@@ -14,7 +14,6 @@ namespace
     constexpr int arpeggiatorIndex = 11;
     constexpr int auxModeIndex = 34;
     constexpr int categoryIndex = 200;
-    constexpr int hypersawIndex = 4, dualIndex = 5, dualFilterIndex = 51;
     constexpr int nameIndex = PatchRecord::nameOffset;
 
     struct KnobSpec
@@ -302,9 +301,9 @@ void PatchEditorPage::updateFromParameter (int index, Byte value)
 {
     switch (index)
     {
-        case hypersawIndex: modeHypersaw = value; return recomputeVoiceMode();
-        case dualIndex: modeDual = value; return recomputeVoiceMode();
-        case dualFilterIndex: modeDualFilter = value; return recomputeVoiceMode();
+        case hypersawParameter: modeHypersaw = value; return recomputeVoiceMode();
+        case dualParameter: modeDual = value; return recomputeVoiceMode();
+        case dualFilterParameter: modeDualFilter = value; return recomputeVoiceMode();
         default: break;
     }
 
@@ -367,9 +366,9 @@ void PatchEditorPage::chooseVoiceMode (int itemId)
         modeDualFilter = mode.dualFilter;
     }
     // All three go out, changed or not, so that the synthesizer is in the mode shown.
-    controls.send (hypersawIndex, modeHypersaw);
-    controls.send (dualIndex, modeDual);
-    controls.send (dualFilterIndex, modeDualFilter);
+    controls.send (hypersawParameter, modeHypersaw);
+    controls.send (dualParameter, modeDual);
+    controls.send (dualFilterParameter, modeDualFilter);
     recomputeVoiceMode();
 }
 

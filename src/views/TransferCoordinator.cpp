@@ -3,6 +3,7 @@
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/BackupFolder.h"
+#include "transfer/FetchProgressText.h"
 #include "transfer/TransferReports.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ TransferCoordinator::~TransferCoordinator()
 
 bool TransferCoordinator::isBusy() const noexcept
 {
-    return fetch != nullptr || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
+    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
 }
 
 juce::String TransferCoordinator::describeTimeLeft (double seconds)
@@ -81,7 +82,8 @@ bool TransferCoordinator::stillCatchingReplies (const juce::String& title)
 {
     // A finished backup or restore may still be keeping its late answers from the stores;
     // another transfer now would let them in.
-    const bool catching = (backupRun != nullptr && backupRun->isCatchingReplies()) || (restoreRun != nullptr && restoreRun->isCatchingReplies());
+    const bool catching = (fetch != nullptr && fetch->isCatchingReplies()) || (backupRun != nullptr && backupRun->isCatchingReplies())
+                          || (restoreRun != nullptr && restoreRun->isCatchingReplies());
     if (catching)
         notifier.inform (title, "Lumo is still sending answers to the last transfer. Please try again in a few seconds.");
     return catching;
@@ -110,19 +112,17 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
         return;
     }
 
+    fetch.reset(); // the last one has stopped watching
     patchFetchStep = patchEdits.beginBankFetch (editorBank, synthBank);
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
-    const auto bankText = "Bank " + transferreport::bankLetter (synthBank);
     progress = interaction.showProgress (title, [this] {
         if (fetch != nullptr)
             fetch->getSession().cancel();
     });
     auto& session = fetch->getSession();
-    session.onProgress = [this, bankText] (const TransferSession::Progress& p) {
+    session.onProgress = [this, synthBank] (const TransferSession::Progress& p) {
         if (progress != nullptr)
-            progress->show ((double) p.received / juce::jmax (1, p.expected),
-                            bankText + ": " + juce::String (p.received) + " of " + juce::String (p.expected) + " patches received",
-                            p.round > 0 ? "Asking again for the patches still missing" : "");
+            showFetchProgress (transferreport::patchBankProgress (p, synthBank));
     };
     session.onFinished = [this, title, synthBank, editorBank] (const TransferSession::Result& r) {
         finishFetch (title, r.isComplete(), transferreport::patchBankGet (r, synthBank, editorBank));
@@ -142,6 +142,7 @@ void TransferCoordinator::getMultiBank()
         return;
     }
 
+    fetch.reset(); // the last one has stopped watching
     multiFetchStep = multiEdits.beginBankFetch();
     fetch = LibrarianFetch::multiBank (manager, context, multis, clock, timing);
     progress = interaction.showProgress (multiGetTitle, [this] {
@@ -151,9 +152,7 @@ void TransferCoordinator::getMultiBank()
     auto& session = fetch->getSession();
     session.onProgress = [this] (const TransferSession::Progress& p) {
         if (progress != nullptr)
-            progress->show ((double) p.received / juce::jmax (1, p.expected),
-                            "Multis: " + juce::String (p.received) + " of " + juce::String (p.expected) + " received",
-                            p.round > 0 ? "Asking again for the multis still missing" : "");
+            showFetchProgress (transferreport::multiBankProgress (p));
     };
     session.onFinished = [this] (const TransferSession::Result& r) {
         finishFetch (multiGetTitle, r.isComplete(), transferreport::multiBankGet (r));
@@ -162,12 +161,19 @@ void TransferCoordinator::getMultiBank()
     session.start();
 }
 
+void TransferCoordinator::showFetchProgress (const transferreport::FetchProgressText& text)
+{
+    progress->show (text.fraction, text.stage, text.note);
+}
+
 void TransferCoordinator::finishFetch (const juce::String& title, bool complete, const juce::String& text)
 {
-    // Called by the session itself, which goes with the fetch: nothing of it is used after.
+    // The fetch stays until the next transfer: answers to its requests may still come, and
+    // a Get started before they are over would count them as its own.
     progress.reset();
-    fetch.reset();
-    // Whatever arrived is one step, also when the fetch was cancelled or fell short.
+    fetch->release();
+    // Whatever arrived is one step, also when the fetch was cancelled or fell short; late
+    // answers are kept from the stores by the released fetch, so nothing lands after it.
     patchFetchStep.reset();
     multiFetchStep.reset();
     report (title, complete, text);

@@ -6,6 +6,7 @@
 #include "history/PatchEdits.h"
 #include "midi/MidiManager.h"
 #include "transfer/BackupRun.h"
+#include "transfer/FetchProgressText.h"
 #include "transfer/LibrarianFetch.h"
 #include "transfer/RestoreRun.h"
 #include "views/UserInteraction.h"
@@ -70,6 +71,7 @@ private:
     void startRestore (const juce::File& folder, const std::vector<int>& banks);
     void showRunProgress (const TransferRunProgress& progress);
     void report (const juce::String& title, bool complete, const juce::String& text);
+    void showFetchProgress (const transferreport::FetchProgressText& text);
     void finishFetch (const juce::String& title, bool complete, const juce::String& text);
 
     MidiManager& manager;

@@ -98,6 +98,37 @@ TEST (MainComponent, ChoosingNoDeviceClosesTheOutputAndSendsNothing)
     EXPECT_TRUE (f.notifier.reports.empty());
 }
 
+TEST (MainComponent, AnOutputAnotherProgramHoldsIsSaidAndShownAsNotOpen)
+{
+    // Chosen at start because of its name, and chosen again by the user: each time the box says
+    // why nothing will reach Lumo, and the selector does not pretend.
+    auto fake = std::make_unique<FakeMidiPorts> (juce::StringArray { "Lumo In" }, juce::StringArray { "Synth X", "Lumo MIDI Out" });
+    fake->busyOutputs.add ("Lumo MIDI Out");
+    auto shared = fake->shared;
+    MidiManager manager (std::move (fake));
+    RecordingNotifier notifier;
+    ScriptedInteraction interaction;
+    CorvaneEditor editor (manager, notifier, interaction);
+    drainMessageQueue();
+
+    EXPECT_FALSE (manager.hasOutput());
+    EXPECT_EQ (editor.getMidiOutputSelector().getText(), "No Device");
+    ASSERT_EQ (notifier.reports.size(), 1u);
+    EXPECT_EQ (notifier.reports[0].kind, UserNotifier::Kind::warning);
+    EXPECT_EQ (notifier.reports[0].title, "MIDI to Lumo");
+    EXPECT_TRUE (notifier.reports[0].message.startsWith ("\"Lumo MIDI Out\" could not be opened: another program is using it.")) << notifier.reports[0].message;
+
+    editor.getMidiOutputSelector().setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_EQ (notifier.reports.size(), 2u);
+    EXPECT_EQ (editor.getMidiOutputSelector().getText(), "No Device");
+
+    // A port that opens says nothing and shows itself.
+    editor.getMidiOutputSelector().setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_TRUE (manager.hasOutput());
+    EXPECT_EQ (editor.getMidiOutputSelector().getText(), "Synth X");
+    EXPECT_EQ (notifier.reports.size(), 2u);
+}
+
 TEST (MainComponent, DeviceNumberGoesIntoFramesAndIntoTheIncomingCheck)
 {
     EditorFixture f ({ "Lumo In" }, { "Lumo Out" });

@@ -1,4 +1,5 @@
 #include "firmware/DemoBackgroundThread.h"
+#include "firmware/FirmwareTransfer.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "firmware/UpdateFiles.h"
 #include "midi/MessageCatalogue.h"
@@ -6,6 +7,9 @@
 #include "support/SimulatorRig.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -28,7 +32,8 @@ juce::String errorText (const char* hexCode)
 /** The page on the simulator, as the main component hosts it, with a scripted file chooser. */
 struct PageFixture
 {
-    explicit PageFixture (const SimulatorRig::PortsMaker& makePorts = SimulatorRig::virtualPorts) : rig ({}, makePorts)
+    explicit PageFixture (const SimulatorRig::PortsMaker& makePorts = SimulatorRig::virtualPorts, SimulatedLumo::Options options = {})
+        : rig (options, makePorts)
     {
         rig.manager.setSoundStore (&patches);
         page = std::make_unique<FirmwareUpdatePage> (rig.context, rig.manager, notifier, [this] { return chosenFile; });
@@ -793,25 +798,32 @@ TEST (FirmwareTransfer, PageDestroyedDuringATransfer)
 //==============================================================================
 namespace
 {
-struct DinInterface
+template <typename Clock>
+struct DinInterfaceOn
 {
-    SimulatedClock clock;
+    Clock clock;
     SimulatedDinDevice device { clock };
     DinCablePorts* ports = nullptr;
 };
 
-/** The page with the synthesizer behind a simulated DIN interface's raw MIDI device. */
-struct PageOnDinFixture : DinInterface, PageFixture
+/** The page with the synthesizer behind a simulated DIN interface's raw MIDI device, whose
+    wire runs on simulated time, or on real time where the test needs writes that take it. */
+template <typename Clock>
+struct PageOnDin : DinInterfaceOn<Clock>, PageFixture
 {
-    PageOnDinFixture()
-        : PageFixture ([this] (SimulatedLumo& synth) {
-              auto din = std::make_unique<DinCablePorts> (synth, device);
-              ports = din.get();
-              return din;
-          })
+    explicit PageOnDin (SimulatedLumo::Options options = {})
+        : PageFixture (
+              [this] (SimulatedLumo& synth) {
+                  auto din = std::make_unique<DinCablePorts> (synth, this->device);
+                  this->ports = din.get();
+                  return din;
+              },
+              options)
     {
     }
 };
+
+using PageOnDinFixture = PageOnDin<SimulatedClock>;
 
 /** FirmwareStart, blocks of 8 KB messages (an 8190-byte body between F0 and F7), FirmwareEnd. */
 Bytes updateOf8KBlocks (int blocks)
@@ -882,6 +894,50 @@ TEST (FirmwareOverDin, AnOutputThatFailsMidTransferEndsWithAnError)
         expectBackAtTheStart (*f.page);
         f.expectNoMalformedFrames();
     }
+}
+
+TEST (FirmwareOverDin, TheWindowNeverWaitsForTheWireWhileABlockIsWritten)
+{
+    // A keyboard on the thru input sends active sensing while an 8 KB block crawls onto a DIN
+    // wire in real time, the firmware thread inside its write all the while. The message thread
+    // handles every such message as it comes; none may make it wait for that write.
+    SimulatedLumo::Options patientSynthesizer;
+    patientSynthesizer.firmwarePauseMs = 10000.0; // a block takes seconds on this wire
+    PageOnDin<RealClock> f (patientSynthesizer);
+    f.walkToStartUpdate (f.temp.write ("update.syx", updateOf8KBlocks (1)));
+    // The keyboard is the thru input; the simulator's port stands in for it, so it is chosen
+    // only now: forwarding the simulator's own replies back to it would confuse it.
+    f.rig.manager.selectThruInput (1);
+
+    struct ThruKeyboard final : private juce::Timer
+    {
+        explicit ThruKeyboard (PageFixture& p) : fixture (p) { startTimer (5); }
+        ~ThruKeyboard() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            if (! fixture.rig.manager.isTransferRunning())
+                return;
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            fixture.rig.manager.dispatchIncoming (VirtualMidiPorts::portName, juce::MidiMessage (0xFE));
+            longestMs = juce::jmax (longestMs, juce::Time::getMillisecondCounterHiRes() - start);
+            ++handledDuringTheUpdate;
+        }
+
+        PageFixture& fixture;
+        double longestMs = 0.0;
+        int handledDuringTheUpdate = 0;
+    };
+
+    ThruKeyboard keyboard (f);
+    expectResult (f.runUpdate(), UserNotifier::Kind::information, completedText);
+    f.rig.manager.selectThruInput (0);
+
+    EXPECT_GT (f.device.wouldBlockCount(), 0); // the block did wait for the wire
+    EXPECT_GT (keyboard.handledDuringTheUpdate, 0);
+    EXPECT_LT (keyboard.longestMs, 50.0);
+    EXPECT_EQ (f.ports->strayBytes(), 0); // active sensing never landed inside the update
+    f.expectNoMalformedFrames();
 }
 
 namespace
@@ -968,8 +1024,8 @@ TEST (FirmwareTransfer, TheLineIsClaimedOnTheMessageThreadBeforeTheWorkerRuns)
 {
     PageFixture f;
     f.rig.simulator.clearReceived();
-    juce::WaitableEvent ackEvent;
-    auto worker = std::make_unique<DemoBackgroundThread> (*f.page, f.rig.manager, ackEvent, juce::File());
+    FirmwareAcknowledgements acknowledgements;
+    auto worker = std::make_unique<DemoBackgroundThread> (*f.page, f.rig.manager, acknowledgements, juce::File());
 
     // Not launched yet, and already nothing else goes out.
     EXPECT_TRUE (f.rig.manager.isTransferRunning());
@@ -988,6 +1044,9 @@ TEST (FirmwareTransfer, TheLineIsHeldFromTheMomentTheUpdateStarts)
     const auto fileBytes = makeUpdateFile (2, 1, 12, 200);
     f.walkToStartUpdate (f.temp.write ("update.syx", fileBytes));
     f.rig.simulator.clearReceived();
+    // Acknowledgements reach the transfer without the message loop: a little delay in each
+    // keeps the transfer running while the request below is sent.
+    f.rig.simulator.setReplyDelayMs (2.0);
     MessageCatalogue catalogue (f.rig.manager, f.rig.context);
 
     const auto before = f.notifier.reports.size();
@@ -1006,4 +1065,45 @@ TEST (FirmwareTransfer, TheLineIsHeldFromTheMomentTheUpdateStarts)
     received.resize (expected.size());
     EXPECT_EQ (received, expected);
     EXPECT_EQ (f.rig.simulator.countReceived (sysex::command::systemInfoRequest), 0);
+}
+
+TEST (FirmwareTransfer, RunsWithoutAWindowOrTheMessageLoop)
+{
+    // As a command-line tool would run it: on a thread of its own, no progress window, and no
+    // one turning the message loop. The acknowledgements reach it all the same.
+    SimulatorRig rig;
+    IgnoringPatchReceiver patches { rig.context };
+    rig.manager.setSoundStore (&patches);
+    TemporaryFolder temp;
+    const auto fileBytes = makeUpdateFile (2, 1, 30, 500);
+    const auto file = temp.write ("update.syx", fileBytes);
+    rig.simulator.clearReceived();
+
+    struct Counting final : public FirmwareTransfer::Observer
+    {
+        bool shouldStop() override { return false; }
+        void messageReady (std::int64_t endPosition, std::int64_t size) override
+        {
+            lastPosition = endPosition;
+            fileSize = size;
+        }
+        std::int64_t lastPosition = 0, fileSize = 0;
+    } observer;
+
+    FirmwareAcknowledgements acknowledgements;
+    std::optional<FirmwareTransfer> transfer;
+    transfer.emplace (rig.manager, acknowledgements, file);
+    EXPECT_TRUE (rig.manager.isTransferRunning());
+
+    Byte result = 0xFF;
+    std::thread runner ([&] { result = transfer->run (observer); });
+    runner.join();
+
+    EXPECT_EQ (result, firmwareResult::completed);
+    EXPECT_FALSE (rig.manager.isTransferRunning());
+    EXPECT_EQ (rig.simulator.getReceivedFrames(), messagesOf (fileBytes));
+    EXPECT_TRUE (rig.simulator.hasCompletedFirmwareUpdate());
+    EXPECT_EQ (observer.lastPosition, (std::int64_t) fileBytes.size());
+    EXPECT_EQ (observer.fileSize, (std::int64_t) fileBytes.size());
+    rig.manager.setSoundStore (nullptr);
 }

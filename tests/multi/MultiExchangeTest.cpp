@@ -186,3 +186,20 @@ TEST (MultiExchange, ABankTheOutputCannotTakeStopsAndSaysSo)
     f.store.sendMultiBank();
     EXPECT_EQ (f.notifier.reports.size(), 1u);
 }
+
+TEST (MultiExchange, AFailedSendOfTheChosenMultiIsSaidAndAnEditsFailureOnlyOnce)
+{
+    CapturingMultiStore f;
+    f.shared->failSendsFrom = 0;
+
+    f.store.selectMultiForEditing (3);
+    ASSERT_EQ (f.notifier.reports.size(), 1u);
+    EXPECT_EQ (f.notifier.reports[0].title, "Send to Lumo");
+    EXPECT_EQ (f.notifier.reports[0].message, "The multi could not be sent to Lumo to be played and edited: the MIDI output stopped taking data."
+                                              "\n\nPlease check the MIDI connection and try again.");
+
+    for (int value = 0; value < 30; ++value)
+        f.store.setPartValue (2, 5, (Byte) value);
+    ASSERT_EQ (f.notifier.reports.size(), 2u);
+    EXPECT_TRUE (f.notifier.reports[1].message.startsWith ("Edits are not reaching Lumo: "));
+}

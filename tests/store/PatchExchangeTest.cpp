@@ -162,8 +162,12 @@ TEST (PatchExchange, ABankTheOutputCannotTakeStopsAndSaysSo)
     ASSERT_EQ (s.notifier.reports.size(), 1u);
     EXPECT_EQ (s.notifier.reports[0].kind, UserNotifier::Kind::warning);
     EXPECT_EQ (s.notifier.reports[0].title, "Send to Lumo");
-    EXPECT_EQ (s.notifier.reports[0].message, "The bank could not be sent completely: the MIDI output stopped taking data at patch 40, "
-                                              "so patches 40 to 127 were not sent.\n\nPlease check the MIDI connection and send the bank again.");
+    // The interface still held the patches before 40 when it failed: they may be lost with it.
+    EXPECT_TRUE (s.notifier.reports[0].message.startsWith ("The bank could not be sent completely: the MIDI output stopped taking data at patch 40, "
+                                                           "so patches 40 to 127 were not sent. Patches "))
+        << s.notifier.reports[0].message;
+    EXPECT_TRUE (s.notifier.reports[0].message.endsWith (" to 39 were still waiting in the MIDI interface and may not have reached Lumo."
+                                                         "\n\nPlease check the MIDI connection and send the bank again."));
 
     // Patches 0 to 39 arrived (those still in the buffer at the failure too); nothing after
     // the failed dump was even tried.
@@ -179,6 +183,69 @@ TEST (PatchExchange, ABankTheOutputCannotTakeStopsAndSaysSo)
     s.settle();
     EXPECT_EQ (s.notifier.reports.size(), 1u);
     EXPECT_EQ (s.rig.simulator.getPatch (2, 127), slotParameters (s.store, 0, 127));
+}
+
+TEST (PatchExchange, WhenTheWireStopsTheReportNamesThePatchesThatMayNotHaveArrived)
+{
+    // The cable stops inside patch 40; the interface's buffer takes patches until it is full,
+    // then the output gives up. What it still held never reaches Lumo.
+    StoreOnDin s;
+    const auto takenBefore = s.device.bytesTaken();
+    SimulatedDinDevice::Faults faults;
+    faults.stallWireAfterBytes = (long) (s.device.wire().size() + 40 * 234 + 100);
+    s.device.setFaults (faults);
+
+    s.store.sendBank (0, 2);
+    const auto failedAt = (int) ((s.device.bytesTaken() - takenBefore) / 234);
+    ASSERT_GT (failedAt, 41);
+    s.settle();
+
+    ASSERT_EQ (s.notifier.reports.size(), 1u);
+    EXPECT_EQ (s.notifier.reports[0].message,
+               "The bank could not be sent completely: the MIDI output stopped taking data at patch " + juce::String (failedAt) + ", so patches "
+                   + juce::String (failedAt) + " to 127 were not sent. Patches 40 to " + juce::String (failedAt - 1)
+                   + " were still waiting in the MIDI interface and may not have reached Lumo."
+                     "\n\nPlease check the MIDI connection and send the bank again.");
+    EXPECT_EQ (s.rig.simulator.countReceived (sysex::command::patchDump), 40);
+    EXPECT_EQ (s.rig.simulator.getPatch (2, 40), SimulatedLumo::initialPatch (2, 40));
+}
+
+TEST (PatchExchange, AFailedSendTheUserAskedForIsSaidAndAnEditsFailureOnlyOnce)
+{
+    FakeStoreRig rig;
+    rig.shared->failSendsFrom = 0; // the output takes nothing
+
+    // A knob turned against the broken output: one box, not one per movement.
+    for (int value = 0; value < 40; ++value)
+        rig.store.setParameter (30, (Byte) value, false);
+    ASSERT_EQ (rig.notifier.reports.size(), 1u);
+    EXPECT_EQ (rig.notifier.reports[0].kind, UserNotifier::Kind::warning);
+    EXPECT_EQ (rig.notifier.reports[0].title, "Send to Lumo");
+    EXPECT_TRUE (rig.notifier.reports[0].message.startsWith ("Edits are not reaching Lumo: the MIDI output stopped taking data."));
+
+    // A commit that also writes to Lumo, and choosing a patch to play, say so every time.
+    rig.store.commitEditBuffer (0, 5);
+    rig.store.sendEditBuffer (2, 5);
+    rig.store.selectPatchForEditing (1, 9);
+    ASSERT_EQ (rig.notifier.reports.size(), 3u);
+    EXPECT_EQ (rig.notifier.reports[1].message, "Patch 5 of Lumo's Bank C could not be written: the MIDI output stopped taking data."
+                                                "\n\nPlease check the MIDI connection and try again.");
+    EXPECT_TRUE (rig.notifier.reports[2].message.startsWith ("The patch could not be sent to Lumo to be played: "));
+
+    // Once a send goes through again, the next failing edit is said again.
+    rig.shared->failSendsFrom = -1;
+    rig.store.setParameter (30, 1, false);
+    EXPECT_EQ (rig.notifier.reports.size(), 3u);
+    rig.shared->failSendsFrom = 0;
+    rig.store.setParameter (30, 2, false);
+    rig.store.setParameter (30, 3, false);
+    EXPECT_EQ (rig.notifier.reports.size(), 4u);
+
+    // Without an output, by the user's choice, nothing is sent and nothing is said.
+    rig.manager.openOutput (-1);
+    rig.store.setParameter (30, 4, false);
+    rig.store.sendEditBuffer (2, 5);
+    EXPECT_EQ (rig.notifier.reports.size(), 4u);
 }
 
 TEST (PatchExchange, ADumpToARomBankLeavesTheSynthesizerUnchanged)

@@ -17,6 +17,8 @@ namespace
             return written;
         }
 
+        std::optional<std::size_t> bytesWaitingAfterFailure() const override { return output.bytesWaitingAfterFailure(); }
+
     private:
         SimulatedDinDevice& device;
         const bool drainAfterEachMessage;

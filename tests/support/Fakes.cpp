@@ -30,6 +30,9 @@ namespace
             return true;
         }
 
+        // A message is taken whole or not at all: nothing before a failed one is left waiting.
+        std::optional<std::size_t> bytesWaitingAfterFailure() const override { return std::size_t { 0 }; }
+
     private:
         std::shared_ptr<FakeMidiPorts::Shared> shared;
     };
@@ -61,11 +64,13 @@ void FakeMidiPorts::detachAll (MidiInputHandler& handler)
     attached.erase (std::remove_if (attached.begin(), attached.end(), [&] (auto& a) { return a.second == &handler; }), attached.end());
 }
 
-std::unique_ptr<MidiOutputPort> FakeMidiPorts::openOutput (int position)
+OutputOpening FakeMidiPorts::openOutputOrSayWhy (int position)
 {
     if (! juce::isPositiveAndBelow (position, outputs.size()))
-        return nullptr;
-    return std::make_unique<FakeOutput> (shared);
+        return {};
+    if (busyOutputs.contains (outputs[position]))
+        return { nullptr, "another program is using it" };
+    return { std::make_unique<FakeOutput> (shared), {} };
 }
 
 void FakeMidiPorts::inject (int position, const juce::MidiMessage& message)

@@ -27,7 +27,8 @@ public:
     void attachInput (int position, MidiInputHandler& handler) override;
     void detachInput (int position, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return openOutputOrSayWhy (position).port; }
+    OutputOpening openOutputOrSayWhy (int position) override;
 
     /** Delivers a message as input `position` would, on the calling thread. */
     void inject (int position, const juce::MidiMessage& message);
@@ -44,6 +45,8 @@ public:
 
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     juce::StringArray inputs, outputs;
+    /** Outputs another program holds: they exist, but do not open. */
+    juce::StringArray busyOutputs;
     /** How often the input list was asked for (a system port system enumerates devices). */
     std::atomic<int> inputListFetches { 0 };
 

@@ -87,6 +87,7 @@ public:
     long writeSome (const Byte* data, std::size_t size) override;
     Room waitForRoom (int timeoutMs) override;
     void discardPending() override;
+    std::optional<std::size_t> bytesWaiting() override { return pending(); }
 
     /** Lets the clock run until the wire has sent everything the buffer holds (or has
         stopped); returns whether the buffer is empty. */
@@ -139,6 +140,7 @@ public:
     long writeSome (const Byte* data, std::size_t size) override { return device.writeSome (data, size); }
     Room waitForRoom (int timeoutMs) override { return device.waitForRoom (timeoutMs); }
     void discardPending() override { device.discardPending(); }
+    std::optional<std::size_t> bytesWaiting() override { return device.bytesWaiting(); }
 
 private:
     RawMidiDevice& device;

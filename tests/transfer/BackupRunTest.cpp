@@ -193,6 +193,30 @@ TEST (BackupRun, CancelWritesNothingAndKeepsTheRepliesAlreadyAskedForFromTheEdit
     EXPECT_FALSE (run->isCatchingReplies());
 }
 
+TEST (BackupRun, ACancelBetweenTwoBanksStopsTheRunBeforeTheNextBank)
+{
+    BackupRig b;
+    // The Cancel arrives in the turn of the message loop after bank A's last reply, before
+    // the run has moved on to bank B.
+    auto run = b.makeRun();
+    run->onProgress = [&] (const TransferRunProgress& p) {
+        if (p.stage.startsWith ("Bank A: 128 of"))
+            juce::MessageManager::callAsync ([&run] { run->cancel(); });
+    };
+    run->start();
+    b.rig.settle();
+
+    ASSERT_TRUE (b.result.has_value());
+    EXPECT_TRUE (b.result->cancelled);
+    EXPECT_EQ (b.folder.files().size(), 0);
+    // Nothing of bank B was asked for.
+    const auto requests = b.simulator().getReceivedFrames();
+    EXPECT_TRUE (std::none_of (requests.begin(), requests.end(), [] (const Bytes& f) {
+        return f.size() > 6 && f[4] == sysex::command::patchRequest && f[6] == 1;
+    }));
+    EXPECT_EQ (transferreport::backup (*b.result), "The backup was cancelled. Nothing was written to " + b.folder.folder.getFullPathName() + ".");
+}
+
 TEST (BackupRun, ABankThatStopsAnsweringEndsTheBackupWithWhatWasSaved)
 {
     BackupRig b;

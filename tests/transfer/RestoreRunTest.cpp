@@ -5,6 +5,7 @@
 #include "transfer/BackupFolder.h"
 #include "transfer/RestoreRun.h"
 #include "transfer/TransferReports.h"
+#include "support/DinCablePorts.h"
 #include "transfer/TransferTestSupport.h"
 
 #include <set>
@@ -121,6 +122,36 @@ TEST (RestoreRun, CancelStopsAtTheNextPatchAndSaysWhatWasWritten)
     EXPECT_TRUE (r.result->cancelled);
     EXPECT_EQ (r.simulator().countReceived (sysex::command::patchDump), 0);
     EXPECT_EQ (transferreport::restore (*r.result), "The restore was cancelled.\n\nBank C: 0 of 128 patches written before Cancel; the bank is as it was. Not read back.");
+}
+
+TEST (RestoreRun, WhenTheWireStopsTheReportNamesThePatchesThatMayNotHaveArrived)
+{
+    // Lumo behind a DIN interface whose cable stops inside patch 40: the interface takes
+    // dumps until its buffer is full, then the output gives up. Patches it still held are lost.
+    SimulatedClock wireClock;
+    SimulatedDinDevice device (wireClock);
+    SimulatorRig rig ({}, [&] (SimulatedLumo& synth) { return std::make_unique<DinCablePorts> (synth, device, false); });
+    ManualClock clock;
+    SimulatedDinDevice::Faults faults;
+    faults.stallWireAfterBytes = (long) (device.wire().size() + 40 * sysex::patchDumpSize + 100);
+    device.setFaults (faults);
+
+    std::optional<RestoreResult> result;
+    RestoreRun restore (rig.manager, rig.context, clock, { bankFromBackup (bankC) });
+    restore.onFinished = [&] (const RestoreResult& r) { result = r; };
+    restore.start();
+    ASSERT_TRUE (pumpUntil ([&] { return result.has_value(); }));
+
+    ASSERT_EQ (result->banks.size(), 1u);
+    const auto written = result->banks[0].written;
+    ASSERT_GT (written, 41);
+    EXPECT_EQ (transferreport::restore (*result),
+               "Bank C: " + juce::String (written) + " of 128 patches written (patches 0 to " + juce::String (written - 1)
+                   + "); the others are as they were. Patches 40 to " + juce::String (written - 1)
+                   + " were still waiting in the MIDI interface and may not have reached Lumo. Not read back.\n\n"
+                     "The MIDI output stopped taking data at patch " + juce::String (written) + " of Bank C.");
+    rig.settle();
+    EXPECT_EQ (rig.simulator.countReceived (sysex::command::patchDump), 40);
 }
 
 TEST (TransferReports, ListsNumbersAndBanksAsPeopleWriteThem)

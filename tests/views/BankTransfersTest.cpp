@@ -129,6 +129,51 @@ TEST (BankTransfers, GetMultiBankCancelledMidwayTellsWhatCame)
     EXPECT_FALSE (t.interaction.progressOpen);
 }
 
+TEST (BankTransfers, AGetRightAfterACancelledOneWaitsUntilTheFirstOnesAnswersAreIn)
+{
+    TransfersRig t;
+    t.tagEditorBanks();
+    // Bank C's replies trickle in; the user cancels once the first has come.
+    t.simulator().setReplyDelayMs (4.0);
+    t.page.getTargetBankSelector().setSelectedId (3, juce::sendNotificationSync);
+    t.click (t.page.getBankControls (0).get);
+    ASSERT_TRUE (t.interaction.answer (true));
+    ASSERT_TRUE (pumpUntil ([&] { return t.transfers.getFetch()->getSession().getProgress().received > 0; }));
+    t.interaction.cancelProgress();
+    drainMessageQueue();
+    ASSERT_EQ (t.notifier.reports.size(), 1u);
+    EXPECT_TRUE (t.lastReport().message.startsWith ("Cancelled. ")) << t.lastReport().message;
+
+    // At once a Get of bank D into the same editor bank, from a synthesizer that no longer
+    // answers: bank C's late replies still land in Editor Bank A, so a report that the bank is
+    // unchanged would be false.
+    SimulatedLumo::Faults faults;
+    faults.silentBank = 3;
+    t.setFaults (faults);
+    t.page.getTargetBankSelector().setSelectedId (4, juce::sendNotificationSync);
+    t.click (t.page.getBankControls (0).get);
+    t.interaction.answer (true);
+    ASSERT_EQ (t.notifier.reports.size(), 2u);
+    EXPECT_EQ (t.lastReport().title, "Get Patch Bank D from Lumo");
+    EXPECT_EQ (t.lastReport().message, "Lumo is still sending answers to the last transfer. Please try again in a few seconds.");
+    EXPECT_EQ (t.interaction.progressTitles.size(), 1u);
+
+    t.simulator().waitUntilIdle (10000);
+    t.rig.settle();
+    EXPECT_EQ (tagOf (t.store, 0, 127), SimulatedLumo::initialPatchName (2, 127)); // a late reply landed
+
+    // Once the wait for them is over, a Get runs again, and what it says is true.
+    t.clock.advancePastAnyWait();
+    ASSERT_TRUE (pumpUntil ([&] { return ! t.transfers.getFetch()->isCatchingReplies(); }));
+    t.click (t.page.getBankControls (0).get);
+    t.interaction.answer (true);
+    EXPECT_EQ (t.interaction.progressTitles.size(), 2u);
+    t.runUntilReported (3);
+    EXPECT_TRUE (t.lastReport().message.startsWith ("Lumo did not answer: none of the 128 patches of Bank D arrived, so Editor Bank A is unchanged."))
+        << t.lastReport().message;
+    EXPECT_EQ (tagOf (t.store, 0, 127), SimulatedLumo::initialPatchName (2, 127));
+}
+
 TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
 {
     TransfersRig t;

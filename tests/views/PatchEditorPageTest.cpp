@@ -13,7 +13,7 @@
 #include "views/CommitDialog.h"
 #include "views/PatchEditorPage.h"
 #include "views/SynthesisEditorHost.h"
-#include "views/VoiceMode.h"
+#include "catalogue/VoiceMode.h"
 
 #include <LumoResources.h>
 

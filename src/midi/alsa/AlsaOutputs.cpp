@@ -37,29 +37,33 @@ namespace
     bool noSuchDevice (int error) { return error == -ENOENT || error == -ENODEV || error == -ENXIO; }
 } // namespace
 
-std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier, const juce::String& portName)
+OutputOpening openOutput (const juce::String& identifier, const juce::String& portName)
 {
     const auto address = parseSequencerAddress (identifier);
     if (! address)
-        return nullptr;
+        return {};
 
     const auto facts = queryPort (*address);
     if (! facts)
-        return nullptr;
+        return { nullptr, "it is no longer there" };
 
     if (const auto deviceName = rawMidiDeviceName (*facts))
     {
         int error = 0;
         if (auto device = AlsaRawMidiDevice::open (*deviceName, error))
-            return std::make_unique<RawMidiOutput> (std::move (device));
+            return { std::make_unique<RawMidiOutput> (std::move (device)), {} };
 
         // A hardware port without a raw MIDI device behind it (a card's synthesizer port) is
         // still reachable through the sequencer; a device that exists but cannot be opened is
         // held by someone else, and sending through the sequencer instead would lose data.
+        if (error == -EBUSY)
+            return { nullptr, "another program is using it" };
         if (! noSuchDevice (error))
-            return nullptr;
+            return { nullptr, juce::String ("the system refused to open it (") + snd_strerror (error) + ")" };
     }
 
-    return AlsaSequencerOutput::open (*address, portName);
+    if (auto output = AlsaSequencerOutput::open (*address, portName))
+        return { std::move (output), {} };
+    return { nullptr, "the system's MIDI service could not connect to it" };
 }
 } // namespace lumo::alsa

@@ -14,7 +14,7 @@ namespace lumo::alsa
     sent back to back loses every dump that finds the buffer full. So a card's hardware port
     is written through its raw MIDI device instead, whose writes the wire itself paces, and
     only other programs' ports are reached through the sequencer, in events of at most 256
-    bytes. Null when the port cannot be opened (for example because another program holds
-    the card's output). */
-std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier, const juce::String& portName);
+    bytes. No port when it cannot be opened, with the reason where there is one to tell (for
+    example that another program holds the card's output). */
+OutputOpening openOutput (const juce::String& identifier, const juce::String& portName);
 } // namespace lumo::alsa

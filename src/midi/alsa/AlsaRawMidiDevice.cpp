@@ -15,19 +15,22 @@ namespace
         byte every 320 microseconds, and waking for each would cost far more than it gains. */
     constexpr std::size_t wakeUpRoom = 256;
 
-    void setWakeUpRoom (snd_rawmidi_t* handle)
+    /** Sets the wake-up room; returns the size of the kernel's buffer (0 when unknown). */
+    std::size_t setWakeUpRoom (snd_rawmidi_t* handle)
     {
         snd_rawmidi_params_t* params = nullptr;
         if (snd_rawmidi_params_malloc (&params) < 0)
-            return;
+            return 0;
+        std::size_t bufferSize = 0;
         if (snd_rawmidi_params_current (handle, params) == 0)
         {
-            const auto bufferSize = snd_rawmidi_params_get_buffer_size (params);
+            bufferSize = snd_rawmidi_params_get_buffer_size (params);
             const auto room = std::max<std::size_t> (1, std::min (wakeUpRoom, bufferSize / 2));
             if (snd_rawmidi_params_set_avail_min (handle, params, room) == 0)
                 snd_rawmidi_params (handle, params);
         }
         snd_rawmidi_params_free (params);
+        return bufferSize;
     }
 } // namespace
 
@@ -40,11 +43,11 @@ std::unique_ptr<AlsaRawMidiDevice> AlsaRawMidiDevice::open (const std::string& n
     if (error < 0 || output == nullptr)
         return nullptr;
 
-    setWakeUpRoom (output);
-    return std::unique_ptr<AlsaRawMidiDevice> (new AlsaRawMidiDevice (output));
+    const auto bufferSize = setWakeUpRoom (output);
+    return std::unique_ptr<AlsaRawMidiDevice> (new AlsaRawMidiDevice (output, bufferSize));
 }
 
-AlsaRawMidiDevice::AlsaRawMidiDevice (snd_rawmidi_t* h) : handle (h) {}
+AlsaRawMidiDevice::AlsaRawMidiDevice (snd_rawmidi_t* h, std::size_t size) : handle (h), bufferSize (size) {}
 
 AlsaRawMidiDevice::~AlsaRawMidiDevice() { snd_rawmidi_close (handle); }
 
@@ -81,4 +84,22 @@ RawMidiDevice::Room AlsaRawMidiDevice::waitForRoom (int timeoutMs)
 }
 
 void AlsaRawMidiDevice::discardPending() { snd_rawmidi_drop (handle); }
+
+std::optional<std::size_t> AlsaRawMidiDevice::bytesWaiting()
+{
+    if (bufferSize == 0)
+        return std::nullopt;
+    snd_rawmidi_status_t* status = nullptr;
+    if (snd_rawmidi_status_malloc (&status) < 0)
+        return std::nullopt;
+    std::optional<std::size_t> waiting;
+    // The status tells the room left in the buffer; what is not room is waiting for the wire.
+    if (snd_rawmidi_status (handle, status) == 0)
+    {
+        const auto room = snd_rawmidi_status_get_avail (status);
+        waiting = room < bufferSize ? bufferSize - room : 0;
+    }
+    snd_rawmidi_status_free (status);
+    return waiting;
+}
 } // namespace lumo::alsa

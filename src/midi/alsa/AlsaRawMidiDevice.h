@@ -27,10 +27,13 @@ public:
     long writeSome (const Byte* data, std::size_t size) override;
     Room waitForRoom (int timeoutMs) override;
     void discardPending() override;
+    std::optional<std::size_t> bytesWaiting() override;
 
 private:
-    explicit AlsaRawMidiDevice (snd_rawmidi_t* handle);
+    AlsaRawMidiDevice (snd_rawmidi_t* handle, std::size_t bufferSize);
 
     snd_rawmidi_t* const handle;
+    /** The kernel's buffer for this output (0: unknown). */
+    const std::size_t bufferSize;
 };
 } // namespace lumo::alsa

@@ -80,7 +80,7 @@ void MultiStore::setPartValue (int part, int byte, Byte value)
     }
 
     // The synthesizer follows every edit, even one that changes nothing here.
-    messages.sendMultiParameterChange (static_cast<Byte> (part), static_cast<Byte> (byte), value);
+    sendFailures.edit (messages.sendMultiParameterChange (static_cast<Byte> (part), static_cast<Byte> (byte), value));
 }
 
 void MultiStore::selectMultiForEditing (int number)
@@ -180,7 +180,7 @@ void MultiStore::sendEditMulti()
     // Only a real device number reaches the synthesizer's edit multi.
     if (editor.getDeviceNumber() > 31)
         return;
-    messages.sendEditMultiDump (editMulti.data());
+    sendFailures.action (messages.sendEditMultiDump (editMulti.data()), "The multi could not be sent to Lumo to be played and edited");
 }
 
 void MultiStore::sendMultiBank()
@@ -189,9 +189,13 @@ void MultiStore::sendMultiBank()
     // fault, each after its own wait.
     for (int n = 0; n < numMultis; ++n)
         if (messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data()) == MidiManager::SendResult::failed)
+        {
+            const auto waitingText = sendfailure::stillWaitingSentence (manager.messagesWaitingAfterFailure (sysex::multiDumpSize), n, "multi", "multis");
             return notifier.warn (sendErrorTitle, "The multis could not be sent completely: the MIDI output stopped taking data at multi "
                                                       + juce::String (n) + ", so multis " + juce::String (n) + " to 127 were not sent."
+                                                      + (waitingText.isEmpty() ? juce::String() : " " + waitingText)
                                                       + "\n\nPlease check the MIDI connection and send the multis again.");
+        }
 }
 
 void MultiStore::requestMultiBank()

@@ -5,6 +5,7 @@
 #include "midi/MessageCatalogue.h"
 #include "midi/MessageReceivers.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 #include "store/multi/MultiBankFile.h"
 #include "store/multi/MultiName.h"
 #include "store/multi/MultiRecord.h"
@@ -137,6 +138,7 @@ private:
     MidiManager& manager;
     UserNotifier& notifier;
     MessageCatalogue messages;
+    SendFailureNotice sendFailures { notifier, sendErrorTitle };
 
     JUCE_DECLARE_NON_COPYABLE (MultiStore)
 };

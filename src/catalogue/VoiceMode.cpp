@@ -1,4 +1,4 @@
-#include "views/VoiceMode.h"
+#include "catalogue/VoiceMode.h"
 
 namespace lumo
 {
@@ -19,5 +19,10 @@ int voiceModeIndexFor (int hypersaw, int dual, int dualFilter) noexcept
     const int b = 4 * (hypersaw != 0) + 2 * (dual != 0) + (dualFilter != 0);
     static constexpr int modeOf[8] = { 0, 0, 1, 2, 3, 3, 4, 4 };
     return modeOf[b];
+}
+
+int voiceModeIndexOf (const std::uint8_t* patch) noexcept
+{
+    return voiceModeIndexFor (patch[hypersawParameter], patch[dualParameter], patch[dualFilterParameter]);
 }
 } // namespace lumo

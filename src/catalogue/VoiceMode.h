@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cstdint>
 
 namespace lumo
 {
@@ -18,10 +19,18 @@ struct VoiceMode
 
 constexpr int numVoiceModes = 5;
 
+/** The parameters that hold the voice mode. */
+constexpr int hypersawParameter = 4;
+constexpr int dualParameter = 5;
+constexpr int dualFilterParameter = 51;
+
 /** The five modes in list order (item id = position + 1). */
 const std::array<VoiceMode, numVoiceModes>& voiceModes() noexcept;
 
 /** The mode (0..4) that three stored bytes stand for. Hypersaw wins over dual filters, which
     need dual mode; only "on or off" of each byte counts. */
 int voiceModeIndexFor (int hypersaw, int dual, int dualFilter) noexcept;
+
+/** The mode (0..4) of a patch's bytes. */
+int voiceModeIndexOf (const std::uint8_t* patch) noexcept;
 } // namespace lumo

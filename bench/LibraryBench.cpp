@@ -1,0 +1,197 @@
+// The patch library at the sizes users reach: importing a folder of 100 bank files (a quarter
+// of their patches copies, some renamed), one search keystroke and "more like this" over
+// 100,000 sounds, and what recording a patch costs the thread that hands it over, beside what
+// taking in a patch reply costs the message thread today.
+//
+// The 100,000-sound library is built once per run (it takes a while) in a temporary folder.
+
+#include "BenchMain.h"
+#include "library/AsyncLibrary.h"
+#include "library/LibraryFixtures.h"
+#include "midi/MidiManager.h"
+#include "midi/SimulatedLumo.h"
+#include "midi/SysexFrame.h"
+#include "midi/VirtualMidiPorts.h"
+#include "store/SoundStore.h"
+#include "support/Fakes.h"
+
+using namespace lumo;
+using namespace lumo::library;
+using namespace lumo::test;
+
+namespace
+{
+/** 100 bank files: of each bank's 128 patches, 32 are copies of patches of earlier banks, half
+    of them under another name. */
+struct BankFolder
+{
+    BankFolder()
+    {
+        juce::Random random (81);
+        std::vector<PatchBytes> all;
+        for (int b = 0; b < 100; ++b)
+        {
+            std::vector<PatchBytes> bank;
+            for (int p = 0; p < 128; ++p)
+            {
+                if (b > 0 && p % 4 == 3)
+                {
+                    auto copy = all[(size_t) random.nextInt ((int) all.size())];
+                    bank.push_back (p % 8 == 3 ? renamed (copy, oddNames()[random.nextInt (oddNames().size())]) : copy);
+                }
+                else
+                    bank.push_back (randomPatch (random));
+            }
+            all.insert (all.end(), bank.begin(), bank.end());
+            writeBytes (temp.file ("banks/" + juce::String (b / 10) + "/Bank " + juce::String (b) + ".syx"), bankFileOf (bank));
+        }
+    }
+    TemporaryFolder temp;
+};
+
+void BM_ImportFolderOf100BankFiles (benchmark::State& state)
+{
+    BankFolder folder;
+    int run = 0;
+    ImportSummary summary;
+    for (auto _ : state)
+    {
+        const auto file = folder.temp.file ("library " + juce::String (run++) + ".sqlite");
+        Library library (file);
+        summary = library.importFolder (folder.temp.file ("banks"));
+    }
+    if (summary.filesImported != 100 || summary.patches != 12800)
+        state.SkipWithError ("the import did not take every file");
+    state.counters["sounds_new"] = summary.soundsNew;
+    state.counters["already_there"] = summary.soundsAlreadyThere;
+    state.counters["patches_per_s"] = benchmark::Counter (12800.0 * (double) state.iterations(), benchmark::Counter::kIsRate);
+}
+
+/** A library of 100,000 sounds, a tenth of them with a second name. */
+struct LargeLibrary
+{
+    static LargeLibrary& get()
+    {
+        static LargeLibrary instance;
+        return instance;
+    }
+
+    LargeLibrary()
+    {
+        juce::Random random (82);
+        Library library (file());
+        for (int batch = 0; batch < 50; ++batch)
+        {
+            std::vector<PatchSighting> sightings;
+            for (int i = 0; i < 2000; ++i)
+            {
+                const auto patch = randomPatch (random);
+                const auto source = PatchSource { (SourceKind) (1 + random.nextInt (numSourceKinds)), random.nextInt (26), i % 128, {} };
+                sightings.push_back (PatchSighting::of (patch.data(), source, 1000 + batch * 2000 + i));
+                if (i % 10 == 0)
+                    sightings.push_back (PatchSighting::of (renamed (patch, "Renamed " + juce::String (i)).data(), source, 5000000 + i));
+            }
+            library.add (sightings);
+        }
+        std::vector<SoundId> some;
+        for (SoundId id = 1; id < 100000; id += 7)
+            some.push_back (id);
+        library.setFavourite (some, true);
+    }
+
+    juce::File file() const { return temp.file ("large.sqlite"); }
+    TemporaryFolder temp;
+};
+
+void searchKeystroke (benchmark::State& state, const char* text, SortColumn sort)
+{
+    Library library (LargeLibrary::get().file());
+    SoundQuery query;
+    query.text = text;
+    query.sort = sort;
+    SoundPage page;
+    for (auto _ : state)
+        page = library.page (query, 0, 40);
+    if (library.count ({}) != 100000)
+        state.SkipWithError ("the library is not the size it should be");
+    state.counters["matching"] = (double) page.count;
+}
+
+void BM_MoreLikeThis (benchmark::State& state)
+{
+    Library library (LargeLibrary::get().file());
+    library.prepareSimilarity();
+    juce::Random random (83);
+    size_t found = 0;
+    for (auto _ : state)
+        found = library.moreLikeThis (1 + random.nextInt (99999)).size();
+    if (found != 20)
+        state.SkipWithError ("fewer than 20 neighbours");
+}
+
+//==============================================================================
+/** Waits (on the benchmark's thread) until the library has written what was recorded. */
+void waitForWriter (AsyncLibrary& library)
+{
+    juce::WaitableEvent written;
+    library.write<int> ([] (Library&) { return 0; }, [&] (int) { written.signal(); });
+    written.wait (60000);
+}
+
+/** The message thread's part of a bank fetch today: 128 replies into the store's bank. With
+    `record`, each reply is also handed to the library, as the recording hook will. Between
+    fetches the library writes what it was given, untimed. */
+void bankOfRepliesIntoStore (benchmark::State& state, bool intoStore, bool record)
+{
+    SimulatedLumo simulator;
+    MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
+    test::FakeDeviceContext context;
+    test::RecordingNotifier notifier;
+    SoundStore store { context, manager, notifier };
+    TemporaryFolder temp;
+    AsyncLibrary library (temp.file ("library.sqlite"));
+    library.open();
+
+    std::vector<Bytes> patches;
+    for (int p = 0; p < 128; ++p)
+        patches.push_back (simulator.getPatch (3, p));
+
+    for (auto _ : state)
+    {
+        for (int p = 0; p < 128; ++p)
+        {
+            const auto& patch = patches[(size_t) p];
+            if (intoStore)
+                store.receivePatchReply (patch.data(), sysex::checksum (patch.data(), patch.size()), 3, (Byte) p);
+            if (record)
+                library.record (patch.data(), { SourceKind::bankFetch, 3, p, {} });
+        }
+        state.PauseTiming();
+        waitForWriter (library);
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_reply"] = benchmark::Counter (128.0 * (double) state.iterations(),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["dropped"] = (double) library.droppedPatches();
+}
+
+void BM_BankOfRepliesIntoStore (benchmark::State& state) { bankOfRepliesIntoStore (state, true, false); }
+void BM_BankOfRepliesIntoStoreAndRecorded (benchmark::State& state) { bankOfRepliesIntoStore (state, true, true); }
+void BM_BankOfRepliesRecordedOnly (benchmark::State& state) { bankOfRepliesIntoStore (state, false, true); }
+} // namespace
+
+BENCHMARK (BM_ImportFolderOf100BankFiles)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+BENCHMARK_CAPTURE (searchKeystroke, b, "b", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, ba, "ba", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, bas, "bas", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, bass, "bass", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, snake_, "snake_", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, wet_by_wavetable, "100% wet", SortColumn::wavetable1)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, empty_by_first_seen, "", SortColumn::firstSeen)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchKeystroke, empty_by_name, "", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_MoreLikeThis)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_BankOfRepliesIntoStore)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BankOfRepliesIntoStoreAndRecorded)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BankOfRepliesRecordedOnly)->Unit (benchmark::kMicrosecond);
+
+LUMO_BENCHMARK_MAIN_WITH_MESSAGE_LOOP()

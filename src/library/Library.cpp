@@ -1,0 +1,377 @@
+#include "library/Library.h"
+
+#include "library/LibrarySearch.h"
+#include "library/SoundIdentity.h"
+
+namespace lumo::library
+{
+namespace
+{
+    void bindOptional (sqlite::Statement& s, int parameter, int value)
+    {
+        if (value >= 0)
+            s.bind (parameter, value);
+        else
+            s.bindNull (parameter);
+    }
+} // namespace
+
+struct Library::Statements
+{
+    explicit Statements (sqlite::Database& db)
+        : findSound (db.prepare ("SELECT s.id, b.body FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id"
+                                 " WHERE s.fingerprint = ?1")),
+          insertSound (db.prepare ("INSERT INTO sounds (fingerprint, category, first_seen, voice_mode, wavetable1, wavetable2,"
+                                   " name, last_source_kind, last_source_time, source_kinds)"
+                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?3, ?9)")),
+          insertBody (db.prepare ("INSERT INTO sound_bodies (sound_id, body) VALUES (?1, ?2)")),
+          findName (db.prepare ("SELECT id FROM names WHERE sound_id = ?1 AND bytes = ?2")),
+          insertName (db.prepare ("INSERT INTO names (sound_id, bytes, text, first_seen) VALUES (?1, ?2, ?3, ?4)")),
+          insertSource (db.prepare ("INSERT INTO sources (sound_id, name_id, kind, time, bank, slot, path)"
+                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+          touchSound (db.prepare ("UPDATE sounds SET last_source_kind = ?2, last_source_time = ?3,"
+                                  " source_kinds = source_kinds | ?4 WHERE id = ?1")),
+          setNameId (db.prepare ("UPDATE sounds SET name_id = ?2 WHERE id = ?1")),
+          rename (db.prepare ("UPDATE sounds SET name = ?3, name_id = ?2 WHERE id = ?1 AND name_id IS NOT ?2")),
+          namesOf (db.prepare ("SELECT text FROM names WHERE sound_id = ?1 ORDER BY id")),
+          insertWords (db.prepare ("INSERT INTO sound_text (rowid, words) VALUES (?1, ?2)")),
+          updateWords (db.prepare ("UPDATE sound_text SET words = ?2 WHERE rowid = ?1")),
+          raiseRevision (db.prepare ("UPDATE library_state SET revision = revision + 1 RETURNING revision")),
+          soundRow (db.prepare ((std::string ("SELECT ") + soundRowColumns + " FROM sounds s WHERE s.id = ?1").c_str())),
+          soundPatch (db.prepare ("SELECT b.body, n.bytes FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id"
+                                  " JOIN names n ON n.id = s.name_id WHERE s.id = ?1")),
+          setFavourite (db.prepare ("UPDATE sounds SET favourite = ?2 WHERE id = ?1")),
+          setHidden (db.prepare ("UPDATE sounds SET hidden = ?2 WHERE id = ?1")),
+          deleteWords (db.prepare ("DELETE FROM sound_text WHERE rowid = ?1")),
+          deleteSound (db.prepare ("DELETE FROM sounds WHERE id = ?1")),
+          namesForDetails (db.prepare ("SELECT bytes, text, first_seen FROM names WHERE sound_id = ?1 ORDER BY first_seen, id")),
+          sourcesForDetails (db.prepare ("SELECT so.kind, so.time, so.bank, so.slot, so.path, n.text FROM sources so"
+                                         " JOIN names n ON n.id = so.name_id WHERE so.sound_id = ?1 ORDER BY so.time, so.id"))
+    {
+    }
+
+    sqlite::Statement findSound, insertSound, insertBody, findName, insertName, insertSource, touchSound, setNameId,
+        rename, namesOf, insertWords, updateWords, raiseRevision, soundRow, soundPatch, setFavourite, setHidden, deleteWords, deleteSound,
+        namesForDetails, sourcesForDetails;
+};
+
+Library::Library (const juce::File& file, std::shared_ptr<SimilarityIndex> sharedIndex)
+    : Library (openLibraryFile (file), std::move (sharedIndex))
+{
+}
+
+Library::Library (OpenedLibraryFile opened, std::shared_ptr<SimilarityIndex> sharedIndex)
+    : db (std::move (opened.db)),
+      openedAs (std::move (opened.opening)),
+      similarity (sharedIndex != nullptr ? std::move (sharedIndex) : std::make_shared<SimilarityIndex>())
+{
+    try
+    {
+        statements = std::make_unique<Statements> (db);
+        search = std::make_unique<Search> (db);
+    }
+    catch (const sqlite::Error& e)
+    {
+        // A newer version's tables we cannot read, say: nothing can be shown or written.
+        statements.reset();
+        search.reset();
+        openedAs.state = LibraryOpening::State::unavailable;
+        openedAs.readOnlyReason = "its tables could not be read";
+        openedAs.message = openedAs.message.isEmpty() ? "The library could not be read: " + juce::String (e.what())
+                                                      : openedAs.message;
+    }
+}
+
+Library::~Library() = default;
+
+juce::Result Library::readOnlyResult() const
+{
+    return juce::Result::fail ("The library cannot be changed: " + openedAs.readOnlyReason + ".");
+}
+
+juce::Result Library::write (const std::function<void (SimilarityIndex::Changes&)>& body)
+{
+    if (! isWritable() || statements == nullptr)
+        return readOnlyResult();
+    try
+    {
+        SimilarityIndex::Changes changes;
+        sqlite::Transaction transaction (db);
+        body (changes);
+        auto& raise = statements->raiseRevision;
+        raise.step();
+        const auto revision = raise.integer (0);
+        raise.reset();
+        similarity->commitWith ([&] { transaction.commit(); }, changes, revision);
+        return juce::Result::ok();
+    }
+    catch (const sqlite::Error& e)
+    {
+        return juce::Result::fail ("The library could not be changed: " + juce::String (e.what()) + ".");
+    }
+}
+
+//==============================================================================
+AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Changes& changes)
+{
+    auto& s = *statements;
+    const Byte* patch = sighting.patch.data();
+    const auto fingerprint = (std::int64_t) fingerprintOf (patch);
+
+    AddedPatch added;
+    s.findSound.bind (1, fingerprint);
+    while (s.findSound.step())
+        if (s.findSound.blobSize (1) == soundBodySize && std::equal (patch, patch + soundBodySize, s.findSound.blob (1)))
+            added.sound = s.findSound.integer (0);
+    s.findSound.reset();
+
+    const auto traits = traitsOf (patch);
+    const Byte* name = patch + PatchRecord::nameOffset;
+    const auto text = nameText (name);
+    const auto& source = sighting.source;
+    const auto kindBit = (std::int64_t) 1 << (int) source.kind;
+    std::int64_t nameId = 0;
+
+    if (added.sound == 0)
+    {
+        s.insertSound.bind (1, fingerprint)
+            .bind (2, traits.category)
+            .bind (3, sighting.time)
+            .bind (4, traits.voiceMode)
+            .bind (5, traits.wavetable1)
+            .bind (6, traits.wavetable2)
+            .bind (7, text)
+            .bind (8, (int) source.kind)
+            .bind (9, kindBit)
+            .run();
+        added.sound = db.lastInsertRowId();
+        added.newSound = true;
+        s.insertBody.bind (1, added.sound).bindBlob (2, patch, soundBodySize).run();
+        changes.added.push_back ({ added.sound, bodyOf (patch) });
+    }
+    else
+    {
+        s.findName.bind (1, added.sound).bindBlob (2, name, PatchRecord::nameLength);
+        if (s.findName.step())
+            nameId = s.findName.integer (0);
+        s.findName.reset();
+    }
+
+    if (nameId == 0)
+    {
+        s.insertName.bind (1, added.sound).bindBlob (2, name, PatchRecord::nameLength).bind (3, text).bind (4, sighting.time).run();
+        nameId = db.lastInsertRowId();
+        added.newName = ! added.newSound;
+
+        juce::StringArray names;
+        if (added.newSound)
+            names.add (text);
+        else
+        {
+            s.namesOf.bind (1, added.sound);
+            while (s.namesOf.step())
+                names.add (s.namesOf.text (0));
+            s.namesOf.reset();
+        }
+        auto& words = added.newSound ? s.insertWords : s.updateWords;
+        words.bind (1, added.sound).bind (2, searchWords (traits, names)).run();
+    }
+
+    s.insertSource.bind (1, added.sound).bind (2, nameId).bind (3, (int) source.kind).bind (4, sighting.time);
+    bindOptional (s.insertSource, 5, source.bank);
+    bindOptional (s.insertSource, 6, source.slot);
+    if (source.path.isNotEmpty())
+        s.insertSource.bind (7, source.path);
+    s.insertSource.run();
+
+    // The table shows the name a sound was last seen with.
+    if (added.newSound)
+        s.setNameId.bind (1, added.sound).bind (2, nameId).run();
+    else
+    {
+        s.rename.bind (1, added.sound).bind (2, nameId).bind (3, text).run();
+        s.touchSound.bind (1, added.sound).bind (2, (int) source.kind).bind (3, sighting.time).bind (4, kindBit).run();
+    }
+    return added;
+}
+
+AddResult Library::add (const std::vector<PatchSighting>& sightings)
+{
+    AddResult outcome;
+    outcome.result = write ([&] (SimilarityIndex::Changes& changes) {
+        outcome.patches.clear();
+        outcome.patches.reserve (sightings.size());
+        for (const auto& sighting : sightings)
+            outcome.patches.push_back (addOne (sighting, changes));
+    });
+    if (outcome.result.failed())
+        outcome.patches.clear();
+    return outcome;
+}
+
+//==============================================================================
+std::optional<SoundRow> Library::row (SoundId sound)
+{
+    return read (std::optional<SoundRow>(), [&]() -> std::optional<SoundRow> {
+        auto& q = statements->soundRow;
+        q.bind (1, sound);
+        std::optional<SoundRow> found;
+        if (q.step())
+            found = readSoundRow (q);
+        q.reset();
+        return found;
+    });
+}
+
+std::vector<SoundRow> Library::rowsFor (const std::vector<SoundId>& sounds)
+{
+    std::vector<SoundRow> found;
+    for (auto id : sounds)
+        if (auto r = row (id))
+            found.push_back (*r);
+    return found;
+}
+
+std::optional<SoundDetails> Library::details (SoundId sound)
+{
+    return read (std::optional<SoundDetails>(), [&]() -> std::optional<SoundDetails> {
+        db.execute ("BEGIN");
+        struct EndRead
+        {
+            sqlite::Database& db;
+            ~EndRead()
+            {
+                try
+                {
+                    db.execute ("COMMIT");
+                }
+                catch (const sqlite::Error&)
+                {
+                }
+            }
+        } endRead { db };
+
+        auto found = row (sound);
+        if (! found)
+            return std::nullopt;
+
+        SoundDetails d;
+        d.row = *found;
+        auto& names = statements->namesForDetails;
+        names.bind (1, sound);
+        while (names.step())
+        {
+            NameRecord n;
+            if (names.blobSize (0) == PatchRecord::nameLength)
+                std::copy (names.blob (0), names.blob (0) + PatchRecord::nameLength, n.bytes.begin());
+            n.text = names.text (1);
+            n.firstSeen = names.integer (2);
+            d.names.push_back (n);
+        }
+        names.reset();
+
+        auto& sources = statements->sourcesForDetails;
+        sources.bind (1, sound);
+        while (sources.step())
+        {
+            SourceRecord r;
+            r.source.kind = (SourceKind) sources.integer (0);
+            r.time = sources.integer (1);
+            r.source.bank = sources.isNull (2) ? -1 : (int) sources.integer (2);
+            r.source.slot = sources.isNull (3) ? -1 : (int) sources.integer (3);
+            r.source.path = sources.text (4);
+            r.name = sources.text (5);
+            d.sources.push_back (r);
+        }
+        sources.reset();
+        return d;
+    });
+}
+
+std::optional<PatchRecord> Library::patch (SoundId sound)
+{
+    return read (std::optional<PatchRecord>(), [&]() -> std::optional<PatchRecord> {
+        auto& q = statements->soundPatch;
+        q.bind (1, sound);
+        std::optional<PatchRecord> found;
+        if (q.step() && q.blobSize (0) == soundBodySize && q.blobSize (1) == PatchRecord::nameLength)
+        {
+            NameBytes name;
+            std::copy (q.blob (1), q.blob (1) + PatchRecord::nameLength, name.begin());
+            found = patchFrom (q.blob (0), name);
+        }
+        q.reset();
+        return found;
+    });
+}
+
+//==============================================================================
+juce::Result Library::setFavourite (const std::vector<SoundId>& sounds, bool favourite)
+{
+    return write ([&] (SimilarityIndex::Changes&) {
+        for (auto id : sounds)
+            statements->setFavourite.bind (1, id).bind (2, favourite ? 1 : 0).run();
+    });
+}
+
+juce::Result Library::setHidden (const std::vector<SoundId>& sounds, bool hidden)
+{
+    return write ([&] (SimilarityIndex::Changes& changes) {
+        for (auto id : sounds)
+        {
+            statements->setHidden.bind (1, id).bind (2, hidden ? 1 : 0).run();
+            changes.hidden.push_back ({ id, hidden });
+        }
+    });
+}
+
+juce::Result Library::deleteSounds (const std::vector<SoundId>& sounds)
+{
+    return write ([&] (SimilarityIndex::Changes& changes) {
+        for (auto id : sounds)
+        {
+            statements->deleteWords.bind (1, id).run();
+            statements->deleteSound.bind (1, id).run();
+            changes.removed.push_back (id);
+        }
+    });
+}
+
+//==============================================================================
+std::int64_t Library::count (const SoundQuery& query)
+{
+    return read ((std::int64_t) 0, [&] { return search->count (query); });
+}
+
+std::vector<SoundRow> Library::rows (const SoundQuery& query, std::int64_t offset, int numRows)
+{
+    return read (std::vector<SoundRow>(), [&] { return search->rows (query, offset, numRows); });
+}
+
+SoundPage Library::page (const SoundQuery& query, std::int64_t offset, int numRows)
+{
+    SoundPage empty;
+    empty.offset = offset;
+    return read (empty, [&] { return search->page (query, offset, numRows); });
+}
+
+//==============================================================================
+std::vector<Neighbour> Library::moreLikeThis (SoundId sound, int count, bool includeHidden)
+{
+    const auto nearest = read (std::vector<std::pair<SoundId, double>>(),
+                               [&] { return similarity->nearest (db, sound, count, includeHidden); });
+    std::vector<Neighbour> result;
+    for (const auto& [id, distance] : nearest)
+        if (auto r = row (id))
+            result.push_back ({ *r, distance });
+    return result;
+}
+
+void Library::prepareSimilarity()
+{
+    read (0, [&] {
+        similarity->prepare (db);
+        return 0;
+    });
+}
+} // namespace lumo::library

@@ -1,0 +1,158 @@
+#include "library/LibrarySchema.h"
+
+#include "library/SoundIdentity.h"
+
+namespace lumo::library::schema
+{
+const char* const version1Tables = R"sql(
+CREATE TABLE sounds (
+    id INTEGER PRIMARY KEY,
+    fingerprint INTEGER NOT NULL,
+    body BLOB NOT NULL,
+    category INTEGER NOT NULL,
+    first_seen INTEGER NOT NULL
+);
+CREATE INDEX sounds_by_fingerprint ON sounds (fingerprint);
+CREATE TABLE names (
+    id INTEGER PRIMARY KEY,
+    sound_id INTEGER NOT NULL REFERENCES sounds (id) ON DELETE CASCADE,
+    bytes BLOB NOT NULL,
+    first_seen INTEGER NOT NULL,
+    UNIQUE (sound_id, bytes)
+);
+CREATE TABLE sources (
+    id INTEGER PRIMARY KEY,
+    sound_id INTEGER NOT NULL REFERENCES sounds (id) ON DELETE CASCADE,
+    name_id INTEGER NOT NULL REFERENCES names (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    bank INTEGER,
+    slot INTEGER,
+    path TEXT
+);
+CREATE INDEX sources_by_sound ON sources (sound_id);
+PRAGMA user_version = 1;
+)sql";
+
+namespace
+{
+    // Version 2: the bodies move to a table of their own, so that the rows the table reads
+    // stay narrow; what the table shows and sorts by, kept beside each sound; marks; lists; a
+    // trigram index over every name and the words for the sound's values; a revision that
+    // every write raises, so that a reader can tell its in-memory copies are out of date.
+    const char* const version2Changes = R"sql(
+CREATE TABLE sound_bodies (
+    sound_id INTEGER PRIMARY KEY REFERENCES sounds (id) ON DELETE CASCADE,
+    body BLOB NOT NULL
+);
+INSERT INTO sound_bodies (sound_id, body) SELECT id, body FROM sounds;
+ALTER TABLE sounds DROP COLUMN body;
+ALTER TABLE sounds ADD COLUMN name TEXT NOT NULL DEFAULT '';
+ALTER TABLE sounds ADD COLUMN name_id INTEGER;
+ALTER TABLE sounds ADD COLUMN voice_mode INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN wavetable1 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN wavetable2 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN favourite INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN last_source_kind INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN last_source_time INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sounds ADD COLUMN source_kinds INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE names ADD COLUMN text TEXT NOT NULL DEFAULT '';
+
+CREATE INDEX sources_by_name ON sources (name_id);
+CREATE INDEX sounds_by_name ON sounds (name COLLATE NOCASE);
+CREATE INDEX sounds_by_category ON sounds (category, name COLLATE NOCASE);
+CREATE INDEX sounds_by_voice_mode ON sounds (voice_mode, name COLLATE NOCASE);
+CREATE INDEX sounds_by_wavetable1 ON sounds (wavetable1, name COLLATE NOCASE);
+CREATE INDEX sounds_by_wavetable2 ON sounds (wavetable2, name COLLATE NOCASE);
+CREATE INDEX sounds_by_first_seen ON sounds (first_seen);
+CREATE INDEX sounds_by_last_source ON sounds (last_source_time);
+CREATE INDEX sounds_by_favourite ON sounds (favourite, name COLLATE NOCASE);
+CREATE INDEX sounds_by_filters ON sounds (hidden, favourite, category, voice_mode, source_kinds);
+
+CREATE TABLE lists (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    created INTEGER NOT NULL
+);
+CREATE TABLE list_entries (
+    list_id INTEGER NOT NULL REFERENCES lists (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    sound_id INTEGER NOT NULL REFERENCES sounds (id) ON DELETE CASCADE,
+    PRIMARY KEY (list_id, position),
+    UNIQUE (list_id, sound_id)
+);
+CREATE INDEX list_entries_by_sound ON list_entries (sound_id);
+
+CREATE VIRTUAL TABLE sound_text USING fts5 (words, tokenize = 'trigram');
+
+CREATE TABLE library_state (revision INTEGER NOT NULL);
+INSERT INTO library_state (revision) VALUES (1);
+
+UPDATE sounds SET (name_id, last_source_kind, last_source_time) =
+    (SELECT name_id, kind, time FROM sources WHERE sources.sound_id = sounds.id ORDER BY time DESC, id DESC LIMIT 1);
+UPDATE sounds SET name_id = (SELECT min(id) FROM names WHERE names.sound_id = sounds.id) WHERE name_id IS NULL;
+UPDATE sounds SET last_source_kind = 0, last_source_time = first_seen WHERE last_source_kind IS NULL;
+UPDATE sounds SET source_kinds =
+    (SELECT coalesce(sum(DISTINCT 1 << kind), 0) FROM sources WHERE sources.sound_id = sounds.id);
+)sql";
+
+    /** What SQL cannot compute from version 1's bytes: the names as text, the values the
+        table shows, and the search words. */
+    void fillVersion2FromBodies (sqlite::Database& db)
+    {
+        {
+            auto names = db.prepare ("SELECT id, bytes FROM names");
+            auto setText = db.prepare ("UPDATE names SET text = ?2 WHERE id = ?1");
+            while (names.step())
+            {
+                if (names.blobSize (1) != PatchRecord::nameLength)
+                    throw sqlite::Error (11 /* SQLITE_CORRUPT */, "a name of the wrong size");
+                setText.bind (1, names.integer (0)).bind (2, nameText (names.blob (1))).run();
+            }
+        }
+
+        auto sounds = db.prepare ("SELECT sound_id, body FROM sound_bodies");
+        auto setTraits = db.prepare ("UPDATE sounds SET voice_mode = ?2, wavetable1 = ?3, wavetable2 = ?4,"
+                                     " name = (SELECT text FROM names WHERE names.id = sounds.name_id) WHERE id = ?1");
+        auto namesOf = db.prepare ("SELECT text FROM names WHERE sound_id = ?1 ORDER BY id");
+        auto addWords = db.prepare ("INSERT INTO sound_text (rowid, words) VALUES (?1, ?2)");
+        while (sounds.step())
+        {
+            if (sounds.blobSize (1) != soundBodySize)
+                throw sqlite::Error (11 /* SQLITE_CORRUPT */, "a sound of the wrong size");
+            const auto id = sounds.integer (0);
+            const auto traits = traitsOf (sounds.blob (1));
+            setTraits.bind (1, id).bind (2, traits.voiceMode).bind (3, traits.wavetable1).bind (4, traits.wavetable2).run();
+
+            juce::StringArray names;
+            namesOf.bind (1, id);
+            while (namesOf.step())
+                names.add (namesOf.text (0));
+            namesOf.reset();
+            addWords.bind (1, id).bind (2, searchWords (traits, names)).run();
+        }
+    }
+} // namespace
+
+void bringUpToDate (sqlite::Database& db)
+{
+    sqlite::Transaction transaction (db);
+    auto version = db.queryInteger ("PRAGMA user_version");
+
+    if (version == 0)
+    {
+        db.execute (version1Tables);
+        version = 1;
+    }
+    if (version == 1)
+    {
+        db.execute (version2Changes);
+        fillVersion2FromBodies (db);
+        db.execute ("PRAGMA user_version = 2");
+        version = 2;
+    }
+
+    transaction.commit();
+}
+} // namespace lumo::library::schema

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "common/Bytes.h"
+#include "store/PatchRecord.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lumo::library
+{
+using SoundId = std::int64_t;
+using ListId = std::int64_t;
+/** Milliseconds since 1970 (UTC), as juce::Time counts them. */
+using TimeMs = std::int64_t;
+
+using PatchBytes = std::array<Byte, PatchRecord::numParameters>;
+using NameBytes = std::array<Byte, PatchRecord::nameLength>;
+
+/** Where a patch came from. The numbers are stored in library files: never renumber. */
+enum class SourceKind : int
+{
+    bankFetch = 1,    // a Get Bank or single-patch reply: bank letter and slot
+    backup = 2,       // a backup folder: its path, bank and slot
+    file = 3,         // a patch or bank file (loaded, dropped or imported): its path, slot for bank files
+    commit = 4,       // written to the synthesizer: bank and slot
+    exportFile = 5,   // saved or exported to a file: its path, slot for bank files
+    addToLibrary = 6  // the user's "Add to Library"
+};
+
+constexpr int numSourceKinds = 6;
+
+/** "Bank fetch", "Backup", "File", "Commit", "Export", "Add to Library". */
+juce::String sourceKindText (SourceKind kind);
+
+struct PatchSource
+{
+    SourceKind kind = SourceKind::addToLibrary;
+    /** Synthesizer bank 0..25 (shown as A..Z), or -1 for none. */
+    int bank = -1;
+    /** Slot or program 0..127, or -1 for none. */
+    int slot = -1;
+    /** The file, or the backup folder; empty for none. */
+    juce::String path;
+};
+
+/** One patch as it reached the program, with where and when. */
+struct PatchSighting
+{
+    PatchBytes patch {};
+    PatchSource source;
+    TimeMs time = 0;
+
+    static PatchSighting of (const Byte* patch224, PatchSource source, TimeMs time);
+};
+
+/** One row of the library's table. */
+struct SoundRow
+{
+    SoundId id = 0;
+    /** The name it was last seen with, trailing spaces dropped. */
+    juce::String name;
+    int category = 0;
+    int voiceMode = 0;
+    int wavetable1 = 0;
+    int wavetable2 = 0;
+    TimeMs firstSeen = 0;
+    SourceKind lastSourceKind = SourceKind::addToLibrary;
+    TimeMs lastSourceTime = 0;
+    bool favourite = false;
+    bool hidden = false;
+
+    // Words for the values, from the catalogue's tables; empty for a value outside them.
+    juce::String categoryName() const;
+    juce::String voiceModeName() const;
+    juce::String wavetable1Name() const;
+    juce::String wavetable2Name() const;
+};
+
+struct NameRecord
+{
+    /** The 22 bytes exactly as the patch held them. */
+    NameBytes bytes {};
+    /** The bytes as text (each byte one character), trailing spaces dropped. */
+    juce::String text;
+    TimeMs firstSeen = 0;
+};
+
+struct SourceRecord
+{
+    PatchSource source;
+    TimeMs time = 0;
+    /** The name the patch had when it came from this source. */
+    juce::String name;
+};
+
+struct SoundDetails
+{
+    SoundRow row;
+    /** Every name the sound has had, oldest first. */
+    std::vector<NameRecord> names;
+    /** Every source, oldest first. */
+    std::vector<SourceRecord> sources;
+};
+
+enum class MarkFilter
+{
+    any,       // every sound (hidden ones only with includeHidden)
+    favourite,
+    hidden,
+    neither    // neither favourite nor hidden
+};
+
+enum class SortColumn
+{
+    name,
+    category,
+    voiceMode,
+    wavetable1,
+    wavetable2,
+    firstSeen,
+    lastSource,
+    favourite
+};
+
+/** What the table shows: the search text and the filters, and the order. */
+struct SoundQuery
+{
+    /** Any part of a name (current or earlier), a category, a voice mode or a wavetable name;
+        case is ignored; leading and trailing spaces are dropped. */
+    juce::String text;
+    MarkFilter marks = MarkFilter::any;
+    bool includeHidden = false;
+    std::optional<int> category;
+    std::optional<int> voiceMode;
+    /** Sounds that came at least once from this kind of source. */
+    std::optional<SourceKind> sourceKind;
+    SortColumn sort = SortColumn::name;
+    bool descending = false;
+};
+
+/** The number of matching rows and the rows of one window of them. */
+struct SoundPage
+{
+    std::int64_t count = 0;
+    std::int64_t offset = 0;
+    std::vector<SoundRow> rows;
+};
+
+struct SoundList
+{
+    ListId id = 0;
+    juce::String name;
+    int size = 0;
+};
+
+struct Neighbour
+{
+    SoundRow row;
+    /** 0 for an identical sound; each parameter adds at most 1. */
+    double distance = 0.0;
+};
+} // namespace lumo::library

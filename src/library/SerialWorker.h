@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace lumo::library
+{
+/** A thread of its own that runs posted jobs one after another, in the order posted. Posting
+    never waits for a job: the queue's lock is held only to add or take one. */
+class SerialWorker : private juce::Thread
+{
+public:
+    explicit SerialWorker (const juce::String& threadName);
+    /** Ends as finish (false) does, unless finish was called before. */
+    ~SerialWorker() override;
+
+    void post (std::function<void()> job);
+
+    /** Ends the thread and waits for it: after the jobs already posted when `runPending`,
+        otherwise after the job that is running (the others are dropped); `last` runs on the
+        thread at the very end. Later posts are dropped. */
+    void finish (bool runPending, std::function<void()> last = {});
+
+private:
+    void run() override;
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool finishing = false;
+    bool finished = false;
+};
+} // namespace lumo::library

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "library/Sqlite.h"
+#include "library/SoundVector.h"
+
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace lumo::library
+{
+/** An in-memory copy of every sound's vector, so that "more like this" never reads the file.
+    It is loaded on first use and kept in step with writes: a connection that writes commits
+    through commitWith, which applies its changes here under the same lock. A connection in
+    another process raises the library's revision without telling us; a revision that differs
+    from the one the copy was made at makes the next search load it again.
+
+    Shared by the connections of one process (the reading and the writing thread); every
+    member may be called from any thread. */
+class SimilarityIndex
+{
+public:
+    struct Changes
+    {
+        std::vector<std::pair<SoundId, SoundBody>> added;
+        std::vector<SoundId> removed;
+        std::vector<std::pair<SoundId, bool>> hidden;
+
+        bool empty() const noexcept { return added.empty() && removed.empty() && hidden.empty(); }
+    };
+
+    /** Runs `commit` (which ends a write transaction that raised the revision to
+        `newRevision`) and, when it succeeds, applies the changes. */
+    void commitWith (const std::function<void()>& commit, const Changes& changes, std::int64_t newRevision);
+
+    /** The `count` sounds nearest to `sound` (itself left out), nearest first; ties go to
+        the older sound. Loads the copy from `db` first when needed. Empty when the sound is
+        not in the library. */
+    std::vector<std::pair<SoundId, double>> nearest (sqlite::Database& db, SoundId sound, int count, bool includeHidden);
+
+    /** Makes sure the copy is loaded and current (a reading thread calls this when idle). */
+    void prepare (sqlite::Database& db);
+
+private:
+    void loadIfStale (sqlite::Database& db);
+    void add (SoundId id, const SoundBody& body, bool hidden);
+    void remove (SoundId id);
+
+    std::mutex lock;
+    bool loaded = false;
+    std::int64_t revision = -1;
+    std::vector<SoundId> ids;
+    std::vector<SoundVector> vectors;
+    std::vector<std::uint8_t> hiddenFlags;
+    std::unordered_map<SoundId, size_t> rowOf;
+};
+} // namespace lumo::library

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/** A thin layer over SQLite's C API: handles that close themselves, statements that are always
+    prepared from fixed text and take their values through bound parameters, and failures as
+    exceptions that carry SQLite's result code. Nothing here builds SQL from data. */
+namespace lumo::sqlite
+{
+/** A failed call: SQLite's primary result code and its message. */
+class Error : public std::runtime_error
+{
+public:
+    Error (int code, const std::string& message);
+
+    int code() const noexcept { return resultCode; }
+
+    /** The file is not a database, or its content is damaged. */
+    bool meansDamagedFile() const noexcept;
+
+    /** The file or its folder cannot be written. */
+    bool meansReadOnly() const noexcept;
+
+private:
+    int resultCode;
+};
+
+class Statement;
+
+class Database
+{
+public:
+    enum class Access
+    {
+        readWriteCreate,
+        readOnly,
+        /** Read-only, and the file is taken as unchanging: the way to read a library in a
+            folder where not even the shared-memory file of the write-ahead log can be made. */
+        readOnlyImmutable
+    };
+
+    Database() = default;
+    Database (const juce::File& file, Access access);
+    /** A private database in memory. */
+    static Database inMemory();
+
+    Database (Database&&) noexcept;
+    Database& operator= (Database&&) noexcept;
+    ~Database();
+
+    bool isOpen() const noexcept { return handle != nullptr; }
+    void close();
+
+    /** Runs fixed SQL text (one or more statements) that takes no parameters. */
+    void execute (const char* sql);
+
+    Statement prepare (const char* sql);
+
+    /** A single integer from a query that takes no parameters (a pragma, a count). */
+    std::int64_t queryInteger (const char* sql);
+
+    std::int64_t lastInsertRowId() const noexcept;
+    int changes() const noexcept;
+
+    sqlite3* raw() const noexcept { return handle; }
+
+private:
+    explicit Database (sqlite3* opened) : handle (opened) {}
+    sqlite3* handle = nullptr;
+};
+
+class Statement
+{
+public:
+    Statement() = default;
+    Statement (Statement&&) noexcept;
+    Statement& operator= (Statement&&) noexcept;
+    ~Statement();
+
+    // Parameters are numbered from 1, as in SQLite.
+    Statement& bind (int parameter, long long value);
+    Statement& bind (int parameter, long value) { return bind (parameter, (long long) value); }
+    Statement& bind (int parameter, int value) { return bind (parameter, (long long) value); }
+    Statement& bind (int parameter, const juce::String& text);
+    Statement& bindBlob (int parameter, const void* data, int size);
+    Statement& bindNull (int parameter);
+
+    /** Advances to the next row: true while there is one, false when the statement is done. */
+    bool step();
+
+    /** Runs a statement that returns no rows. */
+    void run();
+
+    /** Ready to run again with new values; the bindings are cleared. */
+    void reset();
+
+    std::int64_t integer (int column) const;
+    bool isNull (int column) const;
+    juce::String text (int column) const;
+    /** The blob's bytes (valid until the next step or reset) and their count. */
+    const std::uint8_t* blob (int column) const;
+    int blobSize (int column) const;
+
+private:
+    friend class Database;
+    Statement (sqlite3* db, sqlite3_stmt* prepared) : database (db), statement (prepared) {}
+    void check (int result) const;
+
+    sqlite3* database = nullptr;
+    sqlite3_stmt* statement = nullptr;
+};
+
+/** BEGIN IMMEDIATE ... COMMIT; rolled back when left without commit() (by an exception). The
+    write lock is taken at the start, so two connections never deadlock upgrading a read. */
+class Transaction
+{
+public:
+    explicit Transaction (Database& db);
+    ~Transaction();
+    void commit();
+
+    Transaction (const Transaction&) = delete;
+    Transaction& operator= (const Transaction&) = delete;
+
+private:
+    Database& database;
+    bool open = true;
+};
+} // namespace lumo::sqlite

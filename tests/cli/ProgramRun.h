@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumo::test
+{
+/** How a child process ended, and what it wrote. */
+struct ProgramOutcome
+{
+    /** False when it had to be killed because it did not end in time (or never started). */
+    bool ended = false;
+    /** Its exit status, when it exited. */
+    int exitStatus = -1;
+    /** The signal that ended it, or 0. */
+    int signal = 0;
+    std::string out, err;
+};
+
+/** The built program (or any executable), started as a user's shell would start it, but
+    without a display: DISPLAY and WAYLAND_DISPLAY are left out of its environment. Standard
+    input is empty; standard output and error are read separately. */
+class ProgramRun
+{
+public:
+    ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder);
+    ~ProgramRun();
+
+    bool started() const noexcept { return pid > 0; }
+
+    /** Reads until standard error holds the text (true) or the program ends or the time
+        runs out (false). */
+    bool waitForError (const std::string& text, int timeoutMs);
+
+    void sendSignal (int signalNumber);
+
+    /** Reads to the end and waits for the program; kills it when it has not ended in time. */
+    ProgramOutcome finish (int timeoutMs);
+
+    ProgramRun (const ProgramRun&) = delete;
+    ProgramRun& operator= (const ProgramRun&) = delete;
+
+private:
+    /** Reads what is there, waiting at most `timeoutMs`; false once both streams are closed. */
+    bool readSome (int timeoutMs);
+
+    int pid = -1;
+    int outFd = -1, errFd = -1;
+    ProgramOutcome outcome;
+};
+} // namespace lumo::test

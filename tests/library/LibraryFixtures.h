@@ -1,0 +1,96 @@
+#pragma once
+
+// Patches and folders that look like a user's: every parameter random within its range, names
+// with quotes, percent signs, underscores and other characters that search code gets wrong.
+
+#include "catalogue/ParameterCatalogue.h"
+#include "library/LibraryTypes.h"
+#include "store/PatchFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace lumo::test
+{
+inline const juce::StringArray& oddNames()
+{
+    static const juce::StringArray names { "Fat \"Bass\"",   "100% Wet",     "snake_case pad", "O'Brien Lead",
+                                           "a_b%c\\d",       "  Spaced  ",   "Glass*Bell",     "NEAR(x) OR y",
+                                           "-minus AND",     "Brass {1}",    "Saw^2 [stab]",   "tab\tname",
+                                           "Warm Strings",   "Acid Line 303", "Sub Bass",      "Choir ~ Air" };
+    return names;
+}
+
+/** A patch whose every byte lies in its parameter's range (reserved bytes 0), named `name`. */
+inline library::PatchBytes randomPatch (juce::Random& random, const juce::String& name)
+{
+    library::PatchBytes patch {};
+    for (int i = 0; i < PatchRecord::nameOffset; ++i)
+    {
+        const int low = ParameterMinima()[(size_t) i];
+        const int high = ParameterMaxima()[(size_t) i];
+        patch[(size_t) i] = (Byte) (low + random.nextInt (high - low + 1));
+    }
+    auto record = PatchRecord::fromParameters (patch.data());
+    record.setName (name);
+    std::copy (record.bytes.begin(), record.bytes.begin() + PatchRecord::numParameters, patch.begin());
+    return patch;
+}
+
+inline library::PatchBytes randomPatch (juce::Random& random)
+{
+    const auto& names = oddNames();
+    return randomPatch (random, names[random.nextInt (names.size())] + " " + juce::String (random.nextInt (1000)));
+}
+
+inline library::PatchBytes renamed (library::PatchBytes patch, const juce::String& name)
+{
+    auto record = PatchRecord::fromParameters (patch.data());
+    record.setName (name);
+    std::copy (record.bytes.begin(), record.bytes.begin() + PatchRecord::numParameters, patch.begin());
+    return patch;
+}
+
+inline Bytes bankFileOf (const std::vector<library::PatchBytes>& patches)
+{
+    std::vector<PatchRecord> records;
+    for (const auto& p : patches)
+        records.push_back (PatchRecord::fromParameters (p.data()));
+    records.resize (patchfile::recordsPerBank, makeDefaultPatch());
+    return patchfile::bankFile (17, records.data());
+}
+
+inline Bytes singlePatchFileOf (const library::PatchBytes& patch)
+{
+    return patchfile::singlePatchFile (17, PatchRecord::fromParameters (patch.data()));
+}
+
+inline void writeBytes (const juce::File& file, const Bytes& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    if (bytes.empty())
+        file.create();
+    else
+        file.replaceWithData (bytes.data(), bytes.size());
+}
+
+/** A folder of its own under the temporary folder, removed afterwards. */
+struct TemporaryFolder
+{
+    TemporaryFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-library", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~TemporaryFolder()
+    {
+        folder.setReadOnly (false, true);
+        folder.deleteRecursively();
+    }
+
+    juce::File file (const juce::String& relative) const { return folder.getChildFile (relative); }
+
+    juce::File folder;
+};
+} // namespace lumo::test
