@@ -6,49 +6,28 @@
 // The main thread runs the message loop, as in the program; each undo runs there and is timed
 // there, without the posting around it.
 
-#include "BenchMain.h"
-#include "midi/SimulatedLumo.h"
-#include "midi/VirtualMidiPorts.h"
+#include "PatchPageOnScreen.h"
 #include "store/PatchFile.h"
-#include "support/Fakes.h"
-#include "support/ScriptedInteraction.h"
-#include "views/PatchEditorPage.h"
-#include "views/SynthesisEditorHost.h"
+
+#include <array>
 
 using namespace lumo;
 
 namespace
 {
-struct PageWithHistory
+struct PageWithHistory : bench::PatchPageOnScreen
 {
-    PageWithHistory()
+    PageWithHistory() : bench::PatchPageOnScreen (true)
     {
-        manager.selectMainInput (1);
-        manager.openOutput (0);
         folder.createDirectory();
         std::array<PatchRecord, 128> patches;
         for (int p = 0; p < 128; ++p)
             patches[(size_t) p] = PatchRecord::fromParameters (SimulatedLumo::initialPatch (6, p).data());
         const auto content = patchfile::bankFile (17, patches.data());
         bankFile.replaceWithData (content.data(), content.size());
-
-        bench::onMessageThread ([this] {
-            page = std::make_unique<PatchEditorPage> (edits, interaction, std::make_unique<SynthesisEditorHost> (edits));
-            window = std::make_unique<juce::DocumentWindow> ("Patch page", juce::Colours::darkgrey, 0);
-            window->setContentNonOwned (page.get(), false);
-            window->setSize (1270, 818);
-            window->setVisible (true);
-        });
     }
 
-    ~PageWithHistory()
-    {
-        bench::onMessageThread ([this] {
-            window.reset();
-            page.reset();
-        });
-        folder.deleteRecursively();
-    }
+    ~PageWithHistory() { folder.deleteRecursively(); }
 
     /** Runs `step` on the message thread and returns how long it took there, in seconds. */
     template <typename Step>
@@ -65,17 +44,6 @@ struct PageWithHistory
 
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-history-bench", "") };
     juce::File bankFile { folder.getChildFile ("Bank G - 128 patches.syx") };
-    SimulatedLumo simulator;
-    MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
-    test::FakeDeviceContext context;
-    test::RecordingNotifier notifier;
-    SoundStore store { context, manager, notifier };
-    EditHistory history;
-    PatchCompare compare { store, history };
-    PatchEdits edits { store, history, compare };
-    test::ScriptedInteraction interaction;
-    std::unique_ptr<PatchEditorPage> page;
-    std::unique_ptr<juce::DocumentWindow> window;
 };
 
 void BM_UndoLoadOfBankFile (benchmark::State& state)

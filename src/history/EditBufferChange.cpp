@@ -65,8 +65,7 @@ void EditBufferChange::restore (Side side)
 
 bool EditBufferChange::isEmpty() const
 {
-    const bool anyByte = std::any_of (bytes.begin(), bytes.end(), [] (const ByteChange& b) { return b.before != b.after; });
-    if (anyByte || (original.has_value() && ! original->first.samePatchAs (original->second)))
+    if (anyByteDiffers (bytes) || (original.has_value() && ! original->first.samePatchAs (original->second)))
         return false;
     // Only a change that never touched a byte (a commit) is about the unsaved-changes state
     // alone; bytes that came back to their values leave nothing worth a step.
@@ -79,14 +78,7 @@ bool EditBufferChange::absorb (const HistoryAction& later)
     if (next == nullptr || next->store != store)
         return false;
 
-    for (const auto& b : next->bytes)
-    {
-        auto found = std::find_if (bytes.begin(), bytes.end(), [&b] (const ByteChange& mine) { return mine.index == b.index; });
-        if (found != bytes.end())
-            found->after = b.after;
-        else
-            bytes.push_back (b);
-    }
+    absorbLaterBytes (bytes, next->bytes);
     modifiedAfter = next->modifiedAfter;
     if (next->original.has_value())
         original = original.has_value() ? std::make_pair (original->first, next->original->second) : *next->original;
@@ -95,15 +87,13 @@ bool EditBufferChange::absorb (const HistoryAction& later)
 
 juce::String EditBufferChange::describe (int key) const
 {
-    auto subject = std::find_if (bytes.begin(), bytes.end(), [key] (const ByteChange& b) { return b.index == key && b.before != b.after; });
-    if (subject == bytes.end())
-        subject = std::find_if (bytes.begin(), bytes.end(), [] (const ByteChange& b) { return b.before != b.after; });
-    return subject != bytes.end() ? describeByte (*subject) : juce::String ("change to the patch");
+    const auto* subject = namingByte (bytes, key);
+    return subject != nullptr ? describeByte (*subject) : juce::String ("change to the patch");
 }
 
 bool EditBufferChange::concerns (int key) const
 {
-    return std::any_of (bytes.begin(), bytes.end(), [key] (const ByteChange& b) { return b.index == key && b.before != b.after; });
+    return byteDiffers (bytes, key);
 }
 
 int EditBufferChange::getSizeInUnits()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/ByteChange.h"
 #include "history/HistoryAction.h"
 #include "store/SoundStore.h"
 
@@ -9,14 +10,6 @@
 
 namespace lumo
 {
-/** One byte of a record, as it was before a change and after it. */
-struct ByteChange
-{
-    int index;
-    Byte before;
-    Byte after;
-};
-
 /** Everything of the patch being edited that a step may change: its bytes, whether it holds
     uncommitted changes, and the original it is compared with. */
 struct EditBufferState

@@ -65,7 +65,7 @@ void MultiEditChange::restore (Side side)
 
 bool MultiEditChange::isEmpty() const
 {
-    if (std::any_of (bytes.begin(), bytes.end(), [] (const ByteChange& b) { return b.before != b.after; }))
+    if (anyByteDiffers (bytes))
         return false;
     // As for the patch: only a commit is about the unsaved-changes state alone.
     return ! bytes.empty() || modifiedBefore == modifiedAfter;
@@ -76,24 +76,15 @@ bool MultiEditChange::absorb (const HistoryAction& later)
     const auto* next = dynamic_cast<const MultiEditChange*> (&later);
     if (next == nullptr || next->store != store)
         return false;
-    for (const auto& b : next->bytes)
-    {
-        auto found = std::find_if (bytes.begin(), bytes.end(), [&b] (const ByteChange& mine) { return mine.index == b.index; });
-        if (found != bytes.end())
-            found->after = b.after;
-        else
-            bytes.push_back (b);
-    }
+    absorbLaterBytes (bytes, next->bytes);
     modifiedAfter = next->modifiedAfter;
     return true;
 }
 
 juce::String MultiEditChange::describe (int key) const
 {
-    auto subject = std::find_if (bytes.begin(), bytes.end(), [key] (const ByteChange& b) { return b.index == key && b.before != b.after; });
-    if (subject == bytes.end())
-        subject = std::find_if (bytes.begin(), bytes.end(), [] (const ByteChange& b) { return b.before != b.after; });
-    if (subject == bytes.end())
+    const auto* subject = namingByte (bytes, key);
+    if (subject == nullptr)
         return "change to the edit multi";
     const auto byte = subject->index % MultiRecord::partSize;
     return describeChange (partByteName (subject->index / MultiRecord::partSize, byte), partValueText (byte, subject->before),
@@ -102,7 +93,7 @@ juce::String MultiEditChange::describe (int key) const
 
 bool MultiEditChange::concerns (int key) const
 {
-    return std::any_of (bytes.begin(), bytes.end(), [key] (const ByteChange& b) { return b.index == key && b.before != b.after; });
+    return byteDiffers (bytes, key);
 }
 
 // Multi bank ---------------------------------------------------------------------------------------
