@@ -20,6 +20,13 @@ public:
         after
     };
 
+    HistoryAction() = default;
+    ~HistoryAction() override = default;
+
+    // Copies are made for merging (clone); the JUCE base holds no state of its own to copy.
+    HistoryAction (const HistoryAction& other) : juce::UndoableAction(), recorded (other.recorded) {}
+    HistoryAction& operator= (const HistoryAction&) = delete;
+
     bool perform() final;
     bool undo() final;
 
