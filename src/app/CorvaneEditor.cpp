@@ -316,7 +316,11 @@ void CorvaneEditor::comboBoxChanged (juce::ComboBox* box)
 void CorvaneEditor::buttonClicked (juce::Button* button)
 {
     if (button == &parameterSyncToggle)
-        MessageCatalogue (midiManager, *this).sendGlobalParameterChange (parameterSyncToggle.getToggleState());
+    {
+        const bool on = parameterSyncToggle.getToggleState();
+        syncSendFailures.action (MessageCatalogue (midiManager, *this).sendGlobalParameterChange (on),
+                                 juce::String ("Parameter Sync could not be switched ") + (on ? "on" : "off") + " on Lumo");
+    }
 }
 
 std::uint8_t CorvaneEditor::getDeviceNumber() const

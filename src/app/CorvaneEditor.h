@@ -8,6 +8,7 @@
 #include "history/PatchEdits.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/TransferTiming.h"
@@ -130,6 +131,7 @@ private:
     MidiManager& midiManager;
     UserNotifier& notifier;
     UserInteraction& interaction;
+    SendFailureNotice syncSendFailures { notifier, SoundStore::sendErrorTitle };
 
     SystemTransferClock transferClock;
     TransferCoordinator transfers;

@@ -253,6 +253,22 @@ TEST (MainComponent, ParameterSyncToggleClickSendsGlobalParameterChange)
     }
 }
 
+TEST (MainComponent, AParameterSyncSwitchThatDoesNotGoOutIsSaid)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    {
+        const juce::ScopedLock sl (f.shared->lock);
+        f.shared->failSendsFrom = (int) f.shared->sent.size();
+    }
+    f.notifier.reports.clear();
+    f.editor->getParameterSyncToggle().triggerClick();
+    drainMessageQueue();
+
+    ASSERT_EQ (f.notifier.reports.size(), 1u);
+    EXPECT_EQ (f.notifier.reports[0].title, "Send to Lumo");
+    EXPECT_TRUE (f.notifier.reports[0].message.startsWith ("Parameter Sync could not be switched on on Lumo: ")) << f.notifier.reports[0].message;
+}
+
 TEST (MainComponent, LayoutOfTheSelectorsAndThePageHost)
 {
     EditorFixture f ({}, {});
