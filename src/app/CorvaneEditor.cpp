@@ -41,7 +41,7 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
       midiManager (manager),
       notifier (notifierToUse),
       interaction (interactionToUse),
-      transfers (manager, *this, soundStore, multiStore, interactionToUse, notifierToUse, transferClock),
+      transfers (manager, *this, patchEdits, multiEdits, interactionToUse, notifierToUse, transferClock),
       notePlayer (manager, [this] { return channelOfChosenPart(); })
 {
     // 1. Member components exist; the hidden toggle toggles on click.
@@ -56,10 +56,10 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
     // 5. The page host with its pages.
     tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);
     patchEditorPage = addPage ("Patch Editor",
-                               std::make_unique<PatchEditorPage> (soundStore, interaction, std::make_unique<SynthesisEditorHost> (soundStore)),
+                               std::make_unique<PatchEditorPage> (patchEdits, interaction, std::make_unique<SynthesisEditorHost> (patchEdits)),
                                PatchEditorPage::minimumSize());
     multiEditorPage = addPage ("Multi Editor",
-                               std::make_unique<MultiEditorPage> (multiStore, interaction), // the multi store's view while it exists
+                               std::make_unique<MultiEditorPage> (multiEdits, interaction), // the multi store's view while it exists
                                MultiEditorPage::minimumSize());
     firmwarePage = addPage ("Firmware Upgrade",
                             std::make_unique<FirmwareUpdatePage> (*this, midiManager, notifier, [this] {
@@ -257,6 +257,21 @@ int CorvaneEditor::layoutTopBar()
 void CorvaneEditor::paint (juce::Graphics& g)
 {
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+bool CorvaneEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCommandDown() || mods.isAltDown())
+        return false;
+    const auto code = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
+    if (code == 'z' && ! mods.isShiftDown())
+        history.undo();
+    else if ((code == 'z' && mods.isShiftDown()) || (code == 'y' && ! mods.isShiftDown()))
+        history.redo();
+    else
+        return false;
+    return true; // also with nothing to undo or redo: the keys mean nothing else here
 }
 
 void CorvaneEditor::comboBoxChanged (juce::ComboBox* box)

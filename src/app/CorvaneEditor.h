@@ -3,6 +3,10 @@
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
 #include "app/PortSelectorEntries.h"
+#include "history/EditHistory.h"
+#include "history/MultiEdits.h"
+#include "history/PatchCompare.h"
+#include "history/PatchEdits.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
 #include "midi/NotePlayer.h"
@@ -26,7 +30,9 @@ class MultiEditorPage;
 class PatchEditorPage;
 
 /** The main window's content: the MIDI port and device-number selectors along the top, the
-    page host below them, and the in-memory sound data (stores) that the pages work on.
+    page host below them, the in-memory sound data (stores) that the pages work on, and the one
+    history of the user's changes to it, which Ctrl+Z (Undo), Ctrl+Shift+Z and Ctrl+Y (Redo)
+    walk on every page.
 
     The user's setup is remembered in the settings: the ports (by name), device number, part,
     "Parameter Sync", the page and synthesis tab shown and the target bank come back at start
@@ -62,6 +68,10 @@ public:
 
     void resized() override;
     void paint (juce::Graphics& g) override;
+
+    /** Undo and Redo by keyboard, for whatever has the focus and does not use the keys itself
+        (a text field keeps Ctrl+Z for its own text). */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void comboBoxChanged (juce::ComboBox* box) override;
     void buttonClicked (juce::Button* button) override;
@@ -100,6 +110,9 @@ public:
     juce::ToggleButton& getParameterSyncToggle() noexcept { return parameterSyncToggle; }
     MultiStore& getMultiStore() noexcept { return multiStore; }
     SoundStore& getSoundStore() noexcept { return soundStore; }
+    EditHistory& getHistory() noexcept { return history; }
+    PatchEdits& getPatchEdits() noexcept { return patchEdits; }
+    MultiEdits& getMultiEdits() noexcept { return multiEdits; }
     TransferCoordinator& getTransfers() noexcept { return transfers; }
 
 private:
@@ -156,6 +169,10 @@ private:
 
     MultiStore multiStore;
     SoundStore soundStore;
+    EditHistory history;
+    PatchCompare compare { soundStore, history };
+    PatchEdits patchEdits { soundStore, history, compare };
+    MultiEdits multiEdits { multiStore, history };
 
     MidiManager& midiManager;
     UserNotifier& notifier;

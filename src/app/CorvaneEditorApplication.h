@@ -58,6 +58,9 @@ public:
         void parentHierarchyChanged() override;
         void moved() override;
         void resized() override;
+        /** Keys that reach the window itself, when no component has the focus, go to its content
+            (which takes Undo and Redo) as they would from a focused component. */
+        bool keyPressed (const juce::KeyPress& key) override;
 
     private:
         MainWindow (const juce::String&, MidiManager&, UserNotifier&, UserInteraction&, std::unique_ptr<Settings> own, Settings* external);

@@ -7,8 +7,8 @@ namespace
     constexpr int border = 8;
 } // namespace
 
-PatchBankList::PatchBankList (int b, PatchBankListOwner& p, SoundStore& s, UserInteraction& i)
-    : bank (b), page (p), store (s), interaction (i)
+PatchBankList::PatchBankList (int b, PatchBankListOwner& p, PatchEdits& e, UserInteraction& i)
+    : bank (b), page (p), edits (e), store (e.getStore()), interaction (i)
 {
     table.setModel (this);
     banktable::setUp (table, "Patch Name", 36, 166);
@@ -48,9 +48,9 @@ void PatchBankList::chooseRowForEditing (int row)
     if (row < 0 || row >= numRows)
         return;
 
-    if (! store.isModified())
+    if (! edits.hasUnsavedChanges())
     {
-        store.selectPatchForEditing (bank, row);
+        edits.selectPatchForEditing (bank, row);
         return;
     }
 
@@ -62,7 +62,7 @@ void PatchBankList::chooseRowForEditing (int row)
     interaction.askOkCancel (question, [self] {
         // The row selected when the user answers is the one meant.
         if (self != nullptr && self->selectedRow >= 0)
-            self->store.selectPatchForEditing (self->bank, self->selectedRow);
+            self->edits.selectPatchForEditing (self->bank, self->selectedRow);
     });
 }
 
@@ -147,7 +147,7 @@ void PatchBankList::dropRow (const juce::Component* sourceTable, int sourceRow, 
     if (sourceBank >= 0 && target >= 0 && sourceRow >= 0 && sourceRow < numRows)
     {
         const bool copy = interaction.isCtrlDown();
-        store.movePatch (sourceBank, sourceRow, bank, target, copy);
+        edits.movePatch (sourceBank, sourceRow, bank, target, copy);
         // Moving a patch down its own list lands it just before the row it was dropped on.
         const bool landsBefore = sourceBank == bank && ! copy && target > sourceRow;
         selectRow (landsBefore ? target - 1 : target);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 #include "views/BankTable.h"
 #include "views/UserInteraction.h"
 
@@ -38,7 +38,7 @@ public:
     static constexpr int numberColumn = 1;
     static constexpr int nameColumn = 2;
 
-    PatchBankList (int bank, PatchBankListOwner& page, SoundStore& store, UserInteraction& interaction);
+    PatchBankList (int bank, PatchBankListOwner& page, PatchEdits& edits, UserInteraction& interaction);
     ~PatchBankList() override;
 
     /** The list whose selection this one clears, and which holds the other bank. */
@@ -99,6 +99,7 @@ private:
 
     const int bank;
     PatchBankListOwner& page;
+    PatchEdits& edits;
     SoundStore& store;
     UserInteraction& interaction;
     PatchBankList* otherList = nullptr;

@@ -28,13 +28,22 @@ namespace
 
 TransferCoordinator::TransferCoordinator (MidiManager& m,
                                           const DeviceContext& c,
-                                          SoundStore& s,
-                                          MultiStore& mu,
+                                          PatchEdits& pe,
+                                          MultiEdits& me,
                                           UserInteraction& i,
                                           UserNotifier& n,
                                           const TransferClock& cl,
                                           TransferTiming t)
-    : manager (m), context (c), sounds (s), multis (mu), interaction (i), notifier (n), clock (cl), timing (t)
+    : manager (m),
+      context (c),
+      patchEdits (pe),
+      multiEdits (me),
+      sounds (pe.getStore()),
+      multis (me.getStore()),
+      interaction (i),
+      notifier (n),
+      clock (cl),
+      timing (t)
 {
 }
 
@@ -43,6 +52,8 @@ TransferCoordinator::~TransferCoordinator()
     stopTimer();
     progress.reset();
     fetch.reset();
+    patchFetchStep.reset();
+    multiFetchStep.reset();
     backupRun.reset();
     restoreRun.reset();
     masterReference.clear();
@@ -100,6 +111,7 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
     }
 
     fetch.reset(); // the last one has stopped watching
+    patchFetchStep = patchEdits.beginBankFetch (editorBank, synthBank);
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
     progress = interaction.showProgress (title, [this] {
         if (fetch != nullptr)
@@ -129,6 +141,7 @@ void TransferCoordinator::getMultiBank()
     }
 
     fetch.reset(); // the last one has stopped watching
+    multiFetchStep = multiEdits.beginBankFetch();
     fetch = LibrarianFetch::multiBank (manager, context, multis, clock, timing);
     progress = interaction.showProgress (multiGetTitle, [this] {
         if (fetch != nullptr)
@@ -157,6 +170,10 @@ void TransferCoordinator::finishFetch (const juce::String& title, bool complete,
     // a Get started before they are over would count them as its own.
     progress.reset();
     fetch->release();
+    // Whatever arrived is one step, also when the fetch was cancelled or fell short; late
+    // answers are kept from the stores by the released fetch, so nothing lands after it.
+    patchFetchStep.reset();
+    multiFetchStep.reset();
     report (title, complete, text);
 }
 

@@ -3,6 +3,8 @@
 #include "common/BackgroundJob.h"
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
+#include "history/MultiEdits.h"
+#include "history/PatchEdits.h"
 #include "midi/MidiManager.h"
 #include "transfer/BackupRun.h"
 #include "transfer/FetchProgressText.h"
@@ -18,13 +20,11 @@
 
 namespace lumo
 {
-class SoundStore;
-class MultiStore;
-
 /** Runs the program's bank transfers with the user: Get Bank and Get Multi Bank (after their
     pages' confirmations), the backup of everything into a folder, and the restore of RAM banks
     from one. Each shows a progress window with Cancel and ends with a result box that says
-    exactly what arrived or was written. One transfer at a time. */
+    exactly what arrived or was written. One transfer at a time. What a Get brought into the
+    editor banks or the multis is one step of the history, recorded when the fetch ends. */
 class TransferCoordinator final : private juce::Timer
 {
 public:
@@ -34,8 +34,8 @@ public:
 
     TransferCoordinator (MidiManager& manager,
                          const DeviceContext& context,
-                         SoundStore& sounds,
-                         MultiStore& multis,
+                         PatchEdits& patchEdits,
+                         MultiEdits& multiEdits,
                          UserInteraction& interaction,
                          UserNotifier& notifier,
                          const TransferClock& clock,
@@ -81,6 +81,8 @@ private:
 
     MidiManager& manager;
     const DeviceContext& context;
+    PatchEdits& patchEdits;
+    MultiEdits& multiEdits;
     SoundStore& sounds;
     MultiStore& multis;
     UserInteraction& interaction;
@@ -89,6 +91,8 @@ private:
     TransferTiming timing;
 
     std::unique_ptr<LibrarianFetch> fetch;
+    std::unique_ptr<PatchEdits::BankFetch> patchFetchStep;
+    std::unique_ptr<MultiEdits::BankFetch> multiFetchStep;
     std::unique_ptr<BackupRun> backupRun;
     std::unique_ptr<RestoreRun> restoreRun;
     std::unique_ptr<ProgressDisplay> progress;

@@ -2,6 +2,7 @@
 // the firmware page and the patch page, and the restore, each with its progress window and its
 // result, against the simulated synthesizer.
 
+#include "PageDriving.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "midi/SysexFrame.h"
 #include "store/multi/MultiStore.h"
@@ -70,9 +71,11 @@ struct TransfersRig : TransferRig
 
     MultiStore multis { rig.context, rig.manager, notifier };
     ScriptedInteraction interaction;
-    TransferCoordinator transfers { rig.manager, rig.context, store, multis, interaction, notifier, clock };
-    PatchEditorPage page { store, interaction };
-    MultiEditorPage multiPage { multis, interaction };
+    PatchEditing editing { store };
+    MultiEdits multiEdits { multis, editing.history };
+    TransferCoordinator transfers { rig.manager, rig.context, editing.edits, multiEdits, interaction, notifier, clock };
+    PatchEditorPage page { editing.edits, interaction };
+    MultiEditorPage multiPage { multiEdits, interaction };
     TemporaryFolder folder;
 };
 } // namespace

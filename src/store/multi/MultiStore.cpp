@@ -155,6 +155,24 @@ void MultiStore::copyMulti (int from, int to)
     multiNames[(std::size_t) to] = multiNames[(std::size_t) from];
 }
 
+// Restoring -------------------------------------------------------------------------------------
+
+void MultiStore::restoreSlot (int number, const MultiRecord& multi, const MultiName& name)
+{
+    if (! isSlot (number))
+        return;
+    multiBank[(std::size_t) number] = multi;
+    multiNames[(std::size_t) number] = name;
+    repaintList();
+}
+
+void MultiStore::restoreModified (bool nowModified)
+{
+    modified = nowModified;
+    if (view != nullptr)
+        view->setCommitEnabled (nowModified);
+}
+
 // Exchange with the synthesizer -----------------------------------------------------------------
 
 void MultiStore::sendEditMulti()
