@@ -30,10 +30,10 @@ public:
 
     juce::StringArray getInputNames() override { return inner.getInputNames(); }
     juce::StringArray getOutputNames() override { return inner.getOutputNames(); }
-    void attachInput (int position, MidiInputHandler&) override { inner.attachInput (position, *this); }
-    void detachInput (int position, MidiInputHandler&) override { inner.detachInput (position, *this); }
+    bool attachInput (const juce::String& name, MidiInputHandler&) override { return inner.attachInput (name, *this); }
+    void detachInput (const juce::String& name, MidiInputHandler&) override { inner.detachInput (name, *this); }
     void detachAll (MidiInputHandler&) override { inner.detachAll (*this); }
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return inner.openOutput (position); }
+    OutputOpening openOutput (const juce::String& name) override { return inner.openOutput (name); }
 
     MidiManager* manager = nullptr;
     std::vector<double> dispatchUs; // message thread only

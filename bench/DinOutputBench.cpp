@@ -8,6 +8,7 @@
 #include "BenchMain.h"
 #include "midi/MidiManager.h"
 #include "midi/RawMidiOutput.h"
+#include "support/Fakes.h"
 #include "support/SimulatedDinDevice.h"
 
 using namespace lumo;
@@ -16,25 +17,6 @@ namespace
 {
 constexpr int burstMessages = 128;
 constexpr std::size_t messageSize = 256;
-
-/** One output: the DIN interface's device. */
-class DinInterfacePorts final : public MidiPortSystem
-{
-public:
-    explicit DinInterfacePorts (test::SimulatedDinDevice& d) : device (d) {}
-    juce::StringArray getInputNames() override { return {}; }
-    juce::StringArray getOutputNames() override { return { "DIN interface" }; }
-    void attachInput (int, MidiInputHandler&) override {}
-    void detachInput (int, MidiInputHandler&) override {}
-    void detachAll (MidiInputHandler&) override {}
-    std::unique_ptr<MidiOutputPort> openOutput (int) override
-    {
-        return std::make_unique<RawMidiOutput> (std::make_unique<test::RawMidiDeviceRef> (device));
-    }
-
-private:
-    test::SimulatedDinDevice& device;
-};
 
 /** Message `index` of the burst: a dump-like SysEx frame with irregular 7-bit data. */
 Bytes burstMessage (int index)
@@ -62,7 +44,9 @@ void BM_BankBurstToDinInterface (benchmark::State& state)
     {
         test::RealClock clock;
         test::SimulatedDinDevice device (clock);
-        MidiManager manager (std::make_unique<DinInterfacePorts> (device));
+        MidiManager manager (std::make_unique<test::OneOutputPorts> ("DIN interface", [&device] {
+            return std::make_unique<RawMidiOutput> (std::make_unique<test::RawMidiDeviceRef> (device));
+        }));
         manager.openOutput (0);
 
         const auto start = clock.nowSeconds();

@@ -29,14 +29,14 @@ public:
 
     juce::StringArray getInputNames() override { return inner->getInputNames(); }
     juce::StringArray getOutputNames() override { return inner->getOutputNames(); }
-    void attachInput (int position, MidiInputHandler& h) override
+    bool attachInput (const juce::String& name, MidiInputHandler& h) override
     {
         target = &h;
-        inner->attachInput (position, *this);
+        return inner->attachInput (name, *this);
     }
-    void detachInput (int position, MidiInputHandler&) override { inner->detachInput (position, *this); }
+    void detachInput (const juce::String& name, MidiInputHandler&) override { inner->detachInput (name, *this); }
     void detachAll (MidiInputHandler&) override { inner->detachAll (*this); }
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return inner->openOutput (position); }
+    OutputOpening openOutput (const juce::String& name) override { return inner->openOutput (name); }
 
     std::mutex lock;
     std::vector<double> leftPort;
@@ -79,8 +79,8 @@ void BM_PatchReplyBurst (benchmark::State& state)
     CountingReceiver receiver;
     manager.setSoundStore (&receiver);
     // The virtual pair follows the system's ports in the selectors.
-    manager.selectMainInput (manager.getPorts().getInputNames().indexOf (VirtualMidiPorts::portName) + 1);
-    manager.openOutput (manager.getPorts().getOutputNames().indexOf (VirtualMidiPorts::portName));
+    manager.chooseMainInput (VirtualMidiPorts::portName);
+    manager.chooseOutput (VirtualMidiPorts::portName);
     MessageCatalogue catalogue (manager, receiver.context);
 
     std::vector<double> latencies;

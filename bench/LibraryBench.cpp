@@ -67,7 +67,15 @@ void BM_ImportFolderOf100BankFiles (benchmark::State& state)
     state.counters["patches_per_s"] = benchmark::Counter (12800.0 * (double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
-/** A library of 100,000 sounds, a tenth of them with a second name. */
+/** The patch under a name of raw bytes (bytes outside ASCII as files may hold them). */
+PatchBytes latin1Named (PatchBytes patch, const std::string& bytes)
+{
+    for (int i = 0; i < PatchRecord::nameLength; ++i)
+        patch[(size_t) (PatchRecord::nameOffset + i)] = i < (int) bytes.size() ? (Byte) bytes[(size_t) i] : (Byte) ' ';
+    return patch;
+}
+
+/** A library of 100,000 sounds, a tenth of them with a second name (some outside ASCII). */
 struct LargeLibrary
 {
     static LargeLibrary& get()
@@ -88,7 +96,9 @@ struct LargeLibrary
                 const auto patch = randomPatch (random);
                 const auto source = PatchSource { (SourceKind) (1 + random.nextInt (numSourceKinds)), random.nextInt (26), i % 128, {} };
                 sightings.push_back (PatchSighting::of (patch.data(), source, 1000 + batch * 2000 + i));
-                if (i % 10 == 0)
+                if (i % 100 == 50)
+                    sightings.push_back (PatchSighting::of (latin1Named (patch, "Caf\xE9 \xC9t\xE9 " + std::to_string (i)).data(), source, 5000000 + i));
+                else if (i % 10 == 0)
                     sightings.push_back (PatchSighting::of (renamed (patch, "Renamed " + juce::String (i)).data(), source, 5000000 + i));
             }
             library.add (sightings);
@@ -103,19 +113,48 @@ struct LargeLibrary
     TemporaryFolder temp;
 };
 
-void searchKeystroke (benchmark::State& state, const char* text, SortColumn sort)
+/** One keystroke: the count and the window the table shows first (or, for a deep scroll, the
+    window at `offset`). */
+void searchWindow (benchmark::State& state, SoundQuery query, std::int64_t offset)
 {
     Library library (LargeLibrary::get().file());
-    SoundQuery query;
-    query.text = text;
-    query.sort = sort;
     SoundPage page;
     for (auto _ : state)
-        page = library.page (query, 0, 40);
+        page = library.page (query, offset, 40);
     if (library.count ({}) != 100000)
         state.SkipWithError ("the library is not the size it should be");
+    if (page.count > offset && page.rows.empty())
+        state.SkipWithError ("the window is empty");
     state.counters["matching"] = (double) page.count;
 }
+
+void searchKeystroke (benchmark::State& state, const char* text, SortColumn sort)
+{
+    SoundQuery query;
+    query.text = juce::CharPointer_UTF8 (text);
+    query.sort = sort;
+    searchWindow (state, query, 0);
+}
+
+SoundQuery queryOf (const char* text, SortColumn sort, bool descending, std::function<void (SoundQuery&)> filter = {})
+{
+    SoundQuery query;
+    query.text = juce::CharPointer_UTF8 (text);
+    query.sort = sort;
+    query.descending = descending;
+    if (filter)
+        filter (query);
+    return query;
+}
+
+void favourites (SoundQuery& q) { q.marks = MarkFilter::favourite; }
+void neitherMark (SoundQuery& q) { q.marks = MarkFilter::neither; }
+void bassesFromFiles (SoundQuery& q)
+{
+    q.category = 4;
+    q.sourceKind = SourceKind::file;
+}
+void oneVoiceMode (SoundQuery& q) { q.voiceMode = 2; }
 
 void BM_MoreLikeThis (benchmark::State& state)
 {
@@ -189,6 +228,32 @@ BENCHMARK_CAPTURE (searchKeystroke, snake_, "snake_", SortColumn::name)->Unit (b
 BENCHMARK_CAPTURE (searchKeystroke, wet_by_wavetable, "100% wet", SortColumn::wavetable1)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (searchKeystroke, empty_by_first_seen, "", SortColumn::firstSeen)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (searchKeystroke, empty_by_name, "", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, b_by_category_descending, queryOf ("b", SortColumn::category, true), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, a_by_last_source, queryOf ("a", SortColumn::lastSource, false), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, rare_short_by_name, queryOf ("~ ", SortColumn::name, false), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, non_ascii_by_name, queryOf ("é", SortColumn::name, false), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, b_favourites, queryOf ("b", SortColumn::name, false, favourites), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, ba_neither_by_wavetable2, queryOf ("ba", SortColumn::wavetable2, false, neitherMark), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, s_basses_from_files_by_first_seen, queryOf ("s", SortColumn::firstSeen, true, bassesFromFiles), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, bass_one_voice_mode_by_favourite, queryOf ("bass", SortColumn::favourite, false, oneVoiceMode), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, empty_favourites_by_voice_mode, queryOf ("", SortColumn::voiceMode, false, favourites), 0)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, deep_empty_by_name, queryOf ("", SortColumn::name, false), 90000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, deep_empty_by_category, queryOf ("", SortColumn::category, true), 90000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, deep_a_by_name, queryOf ("a", SortColumn::name, false), 90000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (searchWindow, deep_e_by_first_seen, queryOf ("e", SortColumn::firstSeen, false), 90000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_MoreLikeThis)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_BankOfRepliesIntoStore)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BankOfRepliesIntoStoreAndRecorded)->Unit (benchmark::kMicrosecond);

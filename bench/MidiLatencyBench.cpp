@@ -62,7 +62,7 @@ struct Setup
         manager.setSoundStore (&patches);
         manager.setFirmwarePage (&recorder);
         // The virtual input follows the system's inputs in the selector.
-        manager.selectMainInput (manager.getPorts().getInputNames().indexOf (VirtualMidiPorts::portName) + 1);
+        manager.chooseMainInput (VirtualMidiPorts::portName);
     }
 
     BenchPeer peer;

@@ -104,13 +104,16 @@ BENCHMARK (BM_FirstSheetDecode)->Unit (benchmark::kMillisecond)->Iterations (10)
 void BM_FirstWaveShownAfterOpeningThePage (benchmark::State& state)
 {
     test::FakeStoreRig rig;
+    EditHistory history;
+    PatchCompare compare { rig.store, history };
+    PatchEdits edits { rig.store, history, compare };
     rig.store.setParameter (44, 63, true);
     rig.store.setParameter (45, 40, true);
     for (auto _ : state)
     {
         state.PauseTiming();
         juce::ImageCache::releaseUnusedImages();
-        auto page = std::make_unique<OscillatorGroupEditorPage> (rig.store);
+        auto page = std::make_unique<OscillatorGroupEditorPage> (edits);
         state.ResumeTiming();
 
         page->addToDesktop (0);

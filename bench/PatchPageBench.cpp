@@ -6,48 +6,28 @@
 // The main thread runs the message loop, as in the program; the benchmarks run on a thread of
 // their own and post what the program does on the message thread. Needs a display (Xvfb).
 
-#include "BenchMain.h"
+#include "PatchPageOnScreen.h"
 #include "library/AsyncLibrary.h"
 #include "library/LibraryRecorder.h"
-#include "midi/SimulatedLumo.h"
-#include "midi/VirtualMidiPorts.h"
-#include "store/SoundStore.h"
-#include "support/Fakes.h"
-#include "support/ScriptedInteraction.h"
-#include "views/PatchEditorPage.h"
 
-#include <memory>
 #include <thread>
 
 using namespace lumo;
 
 namespace
 {
-struct PageOnScreen
+struct PageOnScreen : bench::PatchPageOnScreen
 {
     explicit PageOnScreen (bool recording = false)
     {
         libraryFolder.createDirectory();
         if (recording)
-            store.setPatchSightings (&recorder);
-        manager.selectMainInput (1);
-        manager.openOutput (0);
-        bench::onMessageThread ([this] {
-            page = std::make_unique<PatchEditorPage> (store, interaction);
-            window = std::make_unique<juce::DocumentWindow> ("Patch page", juce::Colours::darkgrey, 0);
-            window->setContentNonOwned (page.get(), false);
-            window->setSize (1270, 818);
-            window->setVisible (true);
-        });
+            bench::onMessageThread ([this] { store.setPatchSightings (&recorder); });
     }
 
     ~PageOnScreen()
     {
-        bench::onMessageThread ([this] {
-            window = nullptr;
-            page = nullptr;
-            store.setPatchSightings (nullptr);
-        });
+        bench::onMessageThread ([this] { store.setPatchSightings (nullptr); });
     }
 
     /** Whether editor bank B now holds synthesizer bank `bank`, slot 127 last. */
@@ -60,15 +40,6 @@ struct PageOnScreen
         });
         return landed;
     }
-
-    SimulatedLumo simulator;
-    MidiManager manager { std::make_unique<VirtualMidiPorts> (simulator) };
-    test::FakeDeviceContext context;
-    test::RecordingNotifier notifier;
-    SoundStore store { context, manager, notifier };
-    test::ScriptedInteraction interaction;
-    std::unique_ptr<PatchEditorPage> page;
-    std::unique_ptr<juce::DocumentWindow> window;
 
     struct RemovedAtEnd
     {

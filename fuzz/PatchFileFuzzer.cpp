@@ -1,5 +1,6 @@
 // Patch and bank files through SoundStore::loadPatchFile.
-// Invariants: a refused file leaves the bank byte for byte as it was; a load changes only the
+// Invariants: a refused file leaves the bank byte for byte as it was (a file with damaged
+// records is loaded, with a report naming them); a load changes only the
 // chosen bank (never the other bank, the edit buffer or the modified flag); every loaded slot
 // holds 7-bit parameter bytes and zero spare bytes; at most one report per load.
 
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto after = imageOf (rig.store, bank);
     LUMO_FUZZ_CHECK (rig.notifier.reports.size() <= 1);
-    if (! rig.notifier.reports.empty())
+    // A file that is refused leaves the bank as it was; one with damaged records loads the rest
+    // and says which slots got the init patch instead.
+    const bool refused = ! rig.notifier.reports.empty() && ! rig.notifier.reports.front().message.contains ("damaged");
+    if (refused)
     {
         for (int s = 0; s < SoundStore::numSlots; ++s)
             LUMO_FUZZ_CHECK (after[(size_t) s].bytes == before[(size_t) s].bytes);

@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "catalogue/ValueDisplaySliders.h"
+#include "common/Utf8Text.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size >= sizeof (double))
         std::memcpy (&raw, data, sizeof (double));
 
-    auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // Typed text reaches the sliders as valid UTF-8 (the text box makes it so).
+    auto text = textFromUntrustedUtf8 (reinterpret_cast<const char*> (data), size);
 
     for (auto* slider : sliders.all())
     {

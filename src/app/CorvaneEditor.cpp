@@ -3,6 +3,9 @@
 #include "app/MasterTabComponent.h"
 #include "app/PageViewport.h"
 #include "firmware/FirmwareUpdatePage.h"
+#include "midi/PortNames.h"
+#include "midi/SendFailures.h"
+#include "store/multi/MultiRecord.h"
 #include "views/LibraryPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
@@ -14,18 +17,38 @@ namespace lumo
 {
 namespace
 {
-    constexpr int noDeviceId = 1;
     constexpr int numDeviceNumbers = 32;
-    constexpr const char* lumoPortMarker = "Lumo";
 } // namespace
 
+CorvaneEditor::CorvaneEditor (MidiManager& manager,
+                              UserNotifier& notifierToUse,
+                              UserInteraction& interactionToUse,
+                              Settings& settingsToUse,
+                              const juce::File& libraryFile)
+    : CorvaneEditor (manager, notifierToUse, interactionToUse, nullptr, &settingsToUse, libraryFile)
+{
+}
+
 CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse, UserInteraction& interactionToUse, const juce::File& libraryFile)
-    : multiStore (*this, manager, notifierToUse), // 2. initialised (128 init multis named "Unknown") and registered
+    : CorvaneEditor (manager, notifierToUse, interactionToUse, std::make_unique<Settings>(), nullptr, libraryFile)
+{
+}
+
+CorvaneEditor::CorvaneEditor (MidiManager& manager,
+                              UserNotifier& notifierToUse,
+                              UserInteraction& interactionToUse,
+                              std::unique_ptr<Settings> own,
+                              Settings* external,
+                              const juce::File& libraryFile)
+    : ownSettings (std::move (own)),
+      settings (external != nullptr ? *external : *ownSettings),
+      multiStore (*this, manager, notifierToUse), // 2. initialised (128 init multis named "Unknown") and registered
       soundStore (*this, manager, notifierToUse), // 3. registers itself
       midiManager (manager),
       notifier (notifierToUse),
       interaction (interactionToUse),
-      transfers (manager, *this, soundStore, multiStore, interactionToUse, notifierToUse, transferClock),
+      transfers (manager, *this, patchEdits, multiEdits, interactionToUse, notifierToUse, transferClock),
+      notePlayer (manager, [this] { return channelOfChosenPart(); }),
       patchLibrary (libraryFile,
                     [this] (const library::LibraryOpening& opening) {
                         // Said once; the program goes on without the library or with it read-only.
@@ -34,7 +57,7 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
                         if (libraryPage != nullptr)
                             libraryPage->libraryOpened (opening);
                     }),
-      librarySounds (patchLibrary, soundStore, notifierToUse)
+      librarySounds (patchLibrary, patchEdits, notifierToUse)
 {
     soundStore.setPatchSightings (&libraryRecorder);
 
@@ -50,21 +73,24 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     // 5. The page host with its pages.
     tabHost = std::make_unique<MasterTabComponent> (*this, midiManager);
     patchEditorPage = addPage ("Patch Editor",
-                               std::make_unique<PatchEditorPage> (soundStore, interaction, std::make_unique<SynthesisEditorHost> (soundStore)),
+                               std::make_unique<PatchEditorPage> (patchEdits, interaction, std::make_unique<SynthesisEditorHost> (patchEdits)),
                                PatchEditorPage::minimumSize());
     multiEditorPage = addPage ("Multi Editor",
-                               std::make_unique<MultiEditorPage> (multiStore, interaction), // the multi store's view while it exists
+                               std::make_unique<MultiEditorPage> (multiEdits, interaction), // the multi store's view while it exists
                                MultiEditorPage::minimumSize());
     // The library before the firmware page: it belongs with the pages that hold sounds, and the
     // firmware page, used seldom, stays at the end where it always was.
     libraryPage = addPage ("Library",
-                           std::make_unique<LibraryPage> (patchLibrary, *librarySettings, soundStore, librarySounds, interaction, notifier),
+                           std::make_unique<LibraryPage> (patchLibrary, librarySettings, patchEdits, librarySounds, interaction, notifier),
                            LibraryPage::minimumSize());
     firmwarePage = addPage ("Firmware Upgrade",
-                            std::make_unique<FirmwareUpdatePage> (*this, midiManager, notifier), // registers itself
+                            std::make_unique<FirmwareUpdatePage> (*this, midiManager, notifier, [this] {
+                                return interaction.chooseFileToOpen ("Choose Lumo Firmware Upgrade SysEx file to load", chooser::firmwareFile);
+                            }), // registers itself
                             FirmwareUpdatePage::minimumSize());
     patchEditorPage->setTransfers (&transfers);
     patchEditorPage->setLibrarySounds (&librarySounds);
+    patchEditorPage->setPlayAction ([this] { playNote(); });
     multiEditorPage->setTransfers (&transfers);
     firmwarePage->setBackupAction ([this] { transfers.backUp(); });
     tabHost->applyTabColours();
@@ -80,9 +106,7 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     // 8.
     addAndMakeVisible (*tabHost);
 
-    auto& ports = midiManager.getPorts();
-
-    // 9. MIDI input: "No Device" first, then the first system port whose name says "Lumo".
+    // 9. MIDI input: the remembered port, else the first system port whose name says "Lumo".
     midiInputSelector.setBounds (274, 12, 240, 24);
     midiInputSelector.setTooltip ("MIDI Device used for MIDI Input from Lumo.\nRequired if you want to retrieve Banks from synth.");
     midiInputSelector.setTextWhenNoChoicesAvailable ("No MIDI Inputs Available");
@@ -91,19 +115,8 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     inputLabel.attachToComponent (&midiInputSelector, true);
     inputLabel.setText ("MIDI from Lumo", juce::dontSendNotification);
     addAndMakeVisible (inputLabel);
-    {
-        auto names = ports.getInputNames();
-        buildPortSelector (midiInputSelector, names);
-        midiInputSelector.setSelectedId (noDeviceId, juce::sendNotificationAsync);
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].contains (lumoPortMarker) && ! ports.isSimulatedInput (i))
-            {
-                midiInputSelector.setSelectedItemIndex (i + 1, juce::sendNotificationAsync);
-                break;
-            }
-    }
 
-    // 10. MIDI output: only the "Lumo" search; otherwise nothing is selected.
+    // 10. MIDI output: likewise; when nothing is found, nothing is selected.
     midiOutputSelector.setBounds (634, 12, 240, 24);
     midiOutputSelector.setTooltip ("MIDI Device used for MIDI Output to Lumo.\nAlways required.");
     midiOutputSelector.setTextWhenNoChoicesAvailable ("No MIDI Outputs Available");
@@ -112,31 +125,31 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager, UserNotifier& notifierToUse,
     outputLabel.attachToComponent (&midiOutputSelector, true);
     outputLabel.setText ("MIDI to Lumo", juce::dontSendNotification);
     addAndMakeVisible (outputLabel);
-    {
-        auto names = ports.getOutputNames();
-        buildPortSelector (midiOutputSelector, names);
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].contains (lumoPortMarker) && ! ports.isSimulatedOutput (i))
-            {
-                midiOutputSelector.setSelectedItemIndex (i + 1, juce::sendNotificationAsync);
-                break;
-            }
-    }
 
-    // 11. Device number 0..31, 17 at start.
+    // 11. Device number 0..31, as remembered (17 the first time).
     deviceIdSelector.setBounds (634, 44, 120, 24);
     deviceIdSelector.addListener (this);
     addAndMakeVisible (deviceIdSelector);
     for (int n = 0; n < numDeviceNumbers; ++n)
         deviceIdSelector.addItem (juce::String (n), n + 1);
-    deviceIdSelector.setSelectedId (sysex::defaultDeviceNumber + 1, juce::sendNotificationAsync);
+    deviceIdSelector.setSelectedId (settings.getDeviceNumber() + 1, juce::sendNotificationAsync);
     deviceIdSelector.setTooltip ("Sets which Lumo to communicate with.\nMust match setting on the synth itself.");
     deviceLabel.attachToComponent (&deviceIdSelector, true);
     deviceLabel.setText ("Device ID", juce::dontSendNotification);
     addAndMakeVisible (deviceLabel);
 
     buildPartControls();
+    restoreSetup();
+    showPorts();
     resized(); // the selectors' places depend on the width
+
+    // The ports open once the message loop runs, as the selectors' notifications did.
+    midiManager.addListener (this);
+    juce::Component::SafePointer<CorvaneEditor> self (this);
+    juce::MessageManager::callAsync ([self] {
+        if (self != nullptr)
+            self->choosePortsAtStart();
+    });
 }
 
 void CorvaneEditor::buildPartControls()
@@ -145,8 +158,6 @@ void CorvaneEditor::buildPartControls()
     thruInputSelector.setBounds (1024, 12, 240, 24);
     thruInputSelector.setTooltip ("A second MIDI input (a keyboard, say) whose messages are passed on to Lumo.");
     thruInputSelector.setTextWhenNoChoicesAvailable ("No MIDI Inputs Available");
-    buildPortSelector (thruInputSelector, midiManager.getPorts().getInputNames());
-    thruInputSelector.setSelectedId (noDeviceId, juce::dontSendNotification);
     thruInputSelector.addListener (this);
     addAndMakeVisible (thruInputSelector);
     thruLabel.setText ("MIDI Thru In", juce::dontSendNotification);
@@ -156,7 +167,8 @@ void CorvaneEditor::buildPartControls()
     // The part that parameter changes and edit-buffer dumps address, and whether the
     // synthesizer's own parameter changes are applied; they matter on the patch page only.
     partSelector.setBounds (844, 44, 100, 24);
-    partSelector.setTooltip ("The part of Lumo that patch edits go to.");
+    partSelector.setTooltip ("The part of Lumo that patch edits go to, and that \"Play\" plays.");
+    partSelector.addListener (this);
     addChildComponent (partSelector);
     partLabel.setText ("Part", juce::dontSendNotification);
     partLabel.attachToComponent (&partSelector, true);
@@ -204,16 +216,11 @@ LibraryPage& CorvaneEditor::getLibraryPage()
 CorvaneEditor::~CorvaneEditor()
 {
     soundStore.setPatchSightings (nullptr);
+    midiManager.removeListener (this);
+    if (auto* tabs = getSynthesisTabs())
+        tabs->getTabbedButtonBar().removeChangeListener (this);
     tabHost.reset();
     libraryPage = nullptr;
-}
-
-void CorvaneEditor::buildPortSelector (juce::ComboBox& box, const juce::StringArray& names)
-{
-    // Item id = item index + 1: "No Device" is index 0 / id 1, device k is index k + 1 / id k + 2.
-    box.addItem ("No Device", noDeviceId);
-    for (int i = 0; i < names.size(); ++i)
-        box.addItem (names[i], i + 2);
 }
 
 void CorvaneEditor::resized()
@@ -282,51 +289,57 @@ void CorvaneEditor::paint (juce::Graphics& g)
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 }
 
+bool CorvaneEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCommandDown() || mods.isAltDown())
+        return false;
+    const auto code = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
+    if (code == 'z' && ! mods.isShiftDown())
+        history.undo();
+    else if ((code == 'z' && mods.isShiftDown()) || (code == 'y' && ! mods.isShiftDown()))
+        history.redo();
+    else
+        return false;
+    return true; // also with nothing to undo or redo: the keys mean nothing else here
+}
+
 void CorvaneEditor::comboBoxChanged (juce::ComboBox* box)
 {
-    if (box == &midiOutputSelector)
+    if (box == &midiOutputSelector || box == &midiInputSelector || box == &thruInputSelector)
     {
-        const auto chosen = midiOutputSelector.getText();
-        const auto opened = midiManager.openOutput (midiOutputSelector.getSelectedItemIndex() - 1);
-        if (opened.failed())
-        {
-            // The selector shows what is open: nothing.
-            midiOutputSelector.setSelectedId (noDeviceId, juce::dontSendNotification);
-            notifier.warn ("MIDI to Lumo", "\"" + chosen + "\" could not be opened: " + opened.getErrorMessage()
-                                               + ".\n\nNothing is sent to Lumo until an output is open. If another program uses the port "
-                                                 "(for example a DAW), close it, then choose the port again under \"MIDI to Lumo\".");
-        }
-    }
-    else if (box == &midiInputSelector)
-    {
-        const int i = midiInputSelector.getSelectedItemIndex();
-        midiManager.selectMainInput (i);
-        if (i != 0)
-            thruInputSelector.setItemEnabled (i + 1, false);
-        if (lastMainInputIndex >= 0)
-            thruInputSelector.setItemEnabled (lastMainInputIndex + 1, true);
-        lastMainInputIndex = i;
-    }
-    else if (box == &thruInputSelector)
-    {
-        const int i = thruInputSelector.getSelectedItemIndex();
-        midiManager.selectThruInput (i);
-        if (i != 0)
-            midiInputSelector.setItemEnabled (i + 1, false);
-        if (lastThruInputIndex >= 0)
-            midiInputSelector.setItemEnabled (lastThruInputIndex + 1, true);
-        lastThruInputIndex = i;
+        portChosen (*box);
     }
     else if (box == &deviceIdSelector)
     {
         midiManager.DeviceId = deviceIdSelector.getSelectedId() - 1;
+        settings.setDeviceNumber (deviceIdSelector.getSelectedId() - 1);
+    }
+    else if (box == &partSelector)
+    {
+        settings.setPart (getPartNumber());
+    }
+    else if (box == &patchEditorPage->getTargetBankSelector())
+    {
+        if (const auto bank = patchEditorPage->getTargetBankSelector().getSelectedBank(); bank >= 0)
+            settings.setTargetBank (bank);
     }
 }
 
 void CorvaneEditor::buttonClicked (juce::Button* button)
 {
-    if (button == &parameterSyncToggle)
-        MessageCatalogue (midiManager, *this).sendGlobalParameterChange (parameterSyncToggle.getToggleState());
+    if (button != &parameterSyncToggle)
+        return;
+    settings.setParameterSync (parameterSyncToggle.getToggleState());
+    sendParameterSync();
+}
+
+void CorvaneEditor::sendParameterSync()
+{
+    syncedOutput = midiManager.getOutputGeneration();
+    const bool on = parameterSyncToggle.getToggleState();
+    syncSendFailures.action (MessageCatalogue (midiManager, *this).sendGlobalParameterChange (on),
+                             juce::String ("Parameter Sync could not be switched ") + (on ? "on" : "off") + " on Lumo");
 }
 
 std::uint8_t CorvaneEditor::getDeviceNumber() const

@@ -1,6 +1,7 @@
 #include "app/CorvaneEditorApplication.h"
 
 #include "app/CorvaneEditor.h"
+#include "app/WindowPlacement.h"
 #include "catalogue/ParameterCatalogue.h"
 #include "common/AppTypeface.h"
 #include "midi/JuceMidiPorts.h"
@@ -64,10 +65,16 @@ void CorvaneEditorApplication::initialise (const juce::String&)
             break;
     }
 
+    settings = std::make_unique<Settings> (Settings::defaultFolder());
+    interaction = std::make_unique<JuceUserInteraction> (settings.get());
     simulator = makeApplicationSimulator();
     midiManager = std::make_unique<MidiManager> (makeApplicationPorts (*simulator));
-    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier, interaction);
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *midiManager, notifier, *interaction, *settings);
     usePreferredSansSerifTypeface();
+
+    // The program works with its defaults; the user learns what became of the old file.
+    if (settings->getStartNotice().isNotEmpty())
+        notifier.warn ("Settings", settings->getStartNotice());
 }
 
 void CorvaneEditorApplication::shutdown()
@@ -76,6 +83,9 @@ void CorvaneEditorApplication::shutdown()
     mainWindow = nullptr;
     midiManager = nullptr;
     simulator = nullptr;
+    interaction = nullptr;
+    // Written now, whatever is still waiting for its short delay.
+    settings = nullptr;
     instanceChannel = nullptr;
 }
 
@@ -90,23 +100,57 @@ void CorvaneEditorApplication::anotherInstanceStarted (const juce::String&)
 CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
                                                   MidiManager& manager,
                                                   UserNotifier& notifier,
+                                                  UserInteraction& interaction,
+                                                  Settings& settingsToUse)
+    : MainWindow (name, manager, notifier, interaction, nullptr, &settingsToUse)
+{
+}
+
+CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
+                                                  MidiManager& manager,
+                                                  UserNotifier& notifier,
                                                   UserInteraction& interaction)
+    : MainWindow (name, manager, notifier, interaction, std::make_unique<Settings>(), nullptr)
+{
+}
+
+CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
+                                                  MidiManager& manager,
+                                                  UserNotifier& notifier,
+                                                  UserInteraction& interaction,
+                                                  std::unique_ptr<Settings> own,
+                                                  Settings* external)
     : juce::DocumentWindow (name,
                             juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::allButtons)
+                            juce::DocumentWindow::allButtons),
+      ownSettings (std::move (own)),
+      settings (external != nullptr ? *external : *ownSettings)
 {
+    const auto remembered = settings.getWindowBounds();
+
     setResizable (true, false);
     setUsingNativeTitleBar (true);
-    auto* editor = new CorvaneEditor (manager, notifier, interaction, library::defaultLibraryFile());
+    auto* editor = new CorvaneEditor (manager, notifier, interaction, settings, library::defaultLibraryFile());
     setContentOwned (editor, true);
 
     // Large enough for the patch page with its editor pages, but never larger than the
     // display's usable area; the limits then keep it within what the pages can use.
     juce::Rectangle<int> area (openingWidth, openingHeight);
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* display = displays.getPrimaryDisplay())
         area = display->userArea;
     centreWithSize (juce::jmin (openingWidth, area.getWidth()), juce::jmin (openingHeight, area.getHeight()));
-    setResizeLimits (496, 640, 1296, 1180);
+    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+
+    // Where the user left it, if a display still shows it.
+    juce::Array<juce::Rectangle<int>> displayAreas;
+    for (const auto& display : displays.displays)
+        displayAreas.add (display.userArea);
+    if (remembered.has_value())
+        if (const auto bounds = restoredWindowBounds (*remembered, displayAreas, { minimumWidth, minimumHeight }, { maximumWidth, maximumHeight }))
+            setBounds (*bounds);
+
+    placed = true;
     setVisible (true);
 
     // The library opens on its own thread once the window is up, so that start-up never waits
@@ -118,9 +162,37 @@ CorvaneEditorApplication::MainWindow::MainWindow (const juce::String& name,
     });
 }
 
+CorvaneEditorApplication::MainWindow::~MainWindow() { placed = false; }
+
+void CorvaneEditorApplication::MainWindow::rememberBounds()
+{
+    // Bounds while building, minimised or filling the screen are no place to come back to.
+    if (placed && ! isMinimised() && ! isFullScreen() && ! isKioskMode())
+        settings.setWindowBounds (getBounds());
+}
+
+void CorvaneEditorApplication::MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    rememberBounds();
+}
+
+void CorvaneEditorApplication::MainWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    rememberBounds();
+}
+
 void CorvaneEditorApplication::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+bool CorvaneEditorApplication::MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (auto* content = getContentComponent(); content != nullptr && content->keyPressed (key))
+        return true;
+    return juce::DocumentWindow::keyPressed (key);
 }
 
 void CorvaneEditorApplication::MainWindow::parentHierarchyChanged()

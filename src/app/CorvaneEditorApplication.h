@@ -6,6 +6,7 @@
 #include "app/InstanceChannel.h"
 #include "midi/MidiManager.h"
 #include "midi/SimulatedLumo.h"
+#include "settings/Settings.h"
 #include "views/JuceUserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -43,11 +44,32 @@ public:
         static constexpr int openingWidth = 1280;
         static constexpr int openingHeight = 900;
 
+        static constexpr int minimumWidth = 496, minimumHeight = 640;
+        static constexpr int maximumWidth = 1296, maximumHeight = 1180;
+
+        /** Opens where the settings remember it, when a display still shows that place, and
+            remembers where the user moves it. */
+        MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction, Settings& settings);
+        /** With settings that live in memory only. */
         MainWindow (const juce::String& name, MidiManager& midiManager, UserNotifier& notifier, UserInteraction& interaction);
+        ~MainWindow() override;
+
         void closeButtonPressed() override;
         void parentHierarchyChanged() override;
+        void moved() override;
+        void resized() override;
+        /** Keys that reach the window itself, when no component has the focus, go to its content
+            (which takes Undo and Redo) as they would from a focused component. */
+        bool keyPressed (const juce::KeyPress& key) override;
 
     private:
+        MainWindow (const juce::String&, MidiManager&, UserNotifier&, UserInteraction&, std::unique_ptr<Settings> own, Settings* external);
+        void rememberBounds();
+
+        std::unique_ptr<Settings> ownSettings;
+        Settings& settings;
+        bool placed = false;
+
         /** The program's icon, handed to the desktop at this size; it scales it to wherever it shows. */
         const juce::Image icon { makeApplicationIcon (128) };
 
@@ -60,7 +82,9 @@ private:
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<VirtualMidiPeer> simulator;
     AlertWindowNotifier notifier;
-    JuceUserInteraction interaction;
+    /** Outlives everything that remembers in it. */
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<JuceUserInteraction> interaction;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<MidiManager> midiManager;
     juce::TooltipWindow tooltipWindow;

@@ -48,8 +48,9 @@ void MasterTabComponent::lookAndFeelChanged()
     applyTabColours();
 }
 
-void MasterTabComponent::currentTabChanged (int newCurrentTabIndex, const juce::String&)
+void MasterTabComponent::currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName)
 {
     editor.setPartControlsVisible (newCurrentTabIndex == CorvaneEditor::patchEditorPageIndex);
+    editor.pageShown (newCurrentTabName);
 }
 } // namespace lumo

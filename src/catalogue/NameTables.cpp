@@ -218,6 +218,18 @@ const juce::StringArray& CategoryNames()
     return table;
 }
 
+const juce::StringArray& KeyModeNames()
+{
+    static const auto table = fromList ({ "Polyphonic Play", "Monophonic Play" });
+    return table;
+}
+
+const juce::StringArray& AuxOscillatorModeNames()
+{
+    static const auto table = fromList ({ "Noise Generator", "Wavetable Ring Modulator" });
+    return table;
+}
+
 const juce::StringArray& WavetableNames()
 {
     static const auto table = []

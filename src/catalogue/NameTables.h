@@ -33,6 +33,12 @@ const juce::StringArray& ModDestinationNames();
 /** 20 names, for the patch category (index 200). */
 const juce::StringArray& CategoryNames();
 
+/** 2 names, for the key mode (index 19): polyphonic, monophonic. */
+const juce::StringArray& KeyModeNames();
+
+/** 2 names, for the auxiliary oscillator mode (index 34): noise generator, ring modulator. */
+const juce::StringArray& AuxOscillatorModeNames();
+
 /** 72 names, for the oscillator wavetables (indices 28 and 44). */
 const juce::StringArray& WavetableNames();
 

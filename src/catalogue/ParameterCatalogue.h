@@ -59,7 +59,9 @@ enum class ParameterNames : std::uint8_t
     modSources,
     modDestinations,
     wavetables,
-    categories
+    categories,
+    keyModes,
+    auxOscillatorModes
 };
 
 /** The table for `names`, or nullptr for ParameterNames::none. */
@@ -75,6 +77,8 @@ struct ParameterInfo
     ParameterViews views;
     ParameterNames names;
     const char* role;
+    /** What the user calls it ("Filter 1 Cutoff"); null for a byte no control sets. */
+    const char* name;
 
     /** The init patch's value of this index (read from the one default table). */
     Byte defaultValue() const noexcept;

@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+#include <set>
+#include <vector>
+
 namespace lumo::cli
 {
 /** The bank a letter on the command line names (A = 0), upper or lower case, among the first
@@ -12,5 +16,26 @@ inline int bankFromLetter (const juce::String& text, int count)
         return -1;
     const auto bank = (int) juce::CharacterFunctions::toUpperCase (text[0]) - 'A';
     return bank >= 0 && bank < count ? bank : -1;
+}
+
+/** The banks a list on the command line names: letters and ranges separated by commas, "A-C,E"
+    (upper or lower case, spaces allowed around each), among the first `count` banks; ascending,
+    each once. Nothing when the text is no such list (an empty item, a range that runs
+    backwards, anything but a letter of those banks). */
+inline std::optional<std::vector<int>> banksFromList (const juce::String& text, int count)
+{
+    std::set<int> banks;
+    for (const auto& item : juce::StringArray::fromTokens (text, ",", {}))
+    {
+        const auto first = bankFromLetter (item.upToFirstOccurrenceOf ("-", false, false).trim(), count);
+        const auto last = item.containsChar ('-') ? bankFromLetter (item.fromFirstOccurrenceOf ("-", false, false).trim(), count) : first;
+        if (first < 0 || last < first)
+            return std::nullopt;
+        for (int bank = first; bank <= last; ++bank)
+            banks.insert (bank);
+    }
+    if (banks.empty())
+        return std::nullopt;
+    return std::vector<int> (banks.begin(), banks.end());
 }
 } // namespace lumo::cli

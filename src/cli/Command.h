@@ -24,6 +24,8 @@ enum class ValueKind
     bank,
     /** A RAM bank letter, A to G. */
     ramBank,
+    /** RAM banks: letters and ranges, "A-C,E". */
+    ramBankList,
     port
 };
 
@@ -84,10 +86,14 @@ namespace option
     constexpr const char* simulatorState = "--simulator-state";
     constexpr const char* simulatorDin = "--simulator-din";
     constexpr const char* output = "--output";
+    constexpr const char* yes = "--yes";
 } // namespace option
 
 /** `-o FILE`, `--output FILE`: the file a command writes. */
 Option outputFileOption (const juce::String& help);
+
+/** `-y`, `--yes`: goes ahead without asking on the terminal. */
+Option confirmationOption (const juce::String& help);
 
 /** Options every command takes: --json, --help. */
 const std::vector<Option>& commonOptions();
@@ -101,8 +107,19 @@ std::vector<Option> optionsOf (const Command& command);
 /** The commands, in the order the help lists them (CommandTable.cpp). */
 const std::vector<Command>& commandTable();
 
-/** The command of that name, or null. */
+/** The command of that name, or null. A command of a group is named by two words: "library
+    import". */
 const Command* findCommand (const juce::String& name);
+
+/** Whether commands are named with this word first, as "library" of "library import". */
+bool isCommandGroup (const juce::String& word);
+
+/** What the command line starts with: the commands' names, a group's by its first word only,
+    each once, in the order of the table ("ports", ..., "library"). */
+juce::StringArray firstWordsOfCommands();
+
+/** The second words of a group's commands: "import", "search", ... */
+juce::StringArray commandsOfGroup (const juce::String& group);
 
 /** The name the program goes by in messages and help. */
 constexpr const char* programName = "lumo-manager";

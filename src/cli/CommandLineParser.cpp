@@ -123,13 +123,22 @@ namespace
                 arguments.operands.add (word);
                 return;
             }
-            command = findCommand (word);
+            // "library import": the group's word first, then the command's own.
+            if (group.isEmpty() && isCommandGroup (word))
+            {
+                group = word;
+                return;
+            }
+            const auto name = group.isEmpty() ? word : group + " " + word;
+            command = word.containsChar (' ') ? nullptr : findCommand (name);
             if (command == nullptr)
-                fail ("there is no command " + quoted (word));
+                fail ("there is no command " + quoted (name));
         }
 
         void checkCommand()
         {
+            if (command == nullptr && group.isNotEmpty())
+                return fail (group + " needs one of " + commandsOfGroup (group).joinIntoString (", "));
             if (command == nullptr)
                 return fail ("no command given");
 
@@ -151,6 +160,8 @@ namespace
 
         const juce::StringArray& args;
         const Command* command = nullptr;
+        /** The first word of a command of a group, while its second is to come. */
+        juce::String group;
         Arguments arguments;
         bool optionsEnded = false, helpWanted = false, versionWanted = false;
         juce::String problem;

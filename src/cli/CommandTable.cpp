@@ -14,6 +14,12 @@ const std::vector<Command>& commandTable()
         getBankCommand(),
         putBankCommand(),
         getMultisCommand(),
+        backupCommand(),
+        restoreCommand(),
+        flashCommand(),
+        libraryImportCommand(),
+        librarySearchCommand(),
+        libraryExportCommand(),
     };
     return table;
 }

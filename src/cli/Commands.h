@@ -11,4 +11,10 @@ Command infoCommand();
 Command getBankCommand();
 Command putBankCommand();
 Command getMultisCommand();
+Command backupCommand();
+Command restoreCommand();
+Command flashCommand();
+Command libraryImportCommand();
+Command librarySearchCommand();
+Command libraryExportCommand();
 } // namespace lumo::cli

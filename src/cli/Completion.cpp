@@ -20,7 +20,8 @@ namespace
         switch (kind)
         {
             case ValueKind::bank: letters (backupfolder::numBanks); break;
-            case ValueKind::ramBank: letters (backupfolder::numRamBanks); break;
+            case ValueKind::ramBank:
+            case ValueKind::ramBankList: letters (backupfolder::numRamBanks); break;
             case ValueKind::number:
                 for (int n = 0; n < numDeviceNumbers; ++n)
                     values.add (juce::String (n));
@@ -65,6 +66,7 @@ juce::StringArray completeWords (const juce::StringArray& words)
     const Command* command = nullptr;
     int operandsSeen = 0;
     std::optional<Option> awaitingValue;
+    juce::String group;
     bool optionsEnded = false;
     for (int i = 0; i < words.size() - 1; ++i)
     {
@@ -83,9 +85,13 @@ juce::StringArray completeWords (const juce::StringArray& words)
             if (o != nullptr && o->takesValue() && ! word.containsChar ('='))
                 awaitingValue = *o;
         }
+        else if (command == nullptr && group.isEmpty() && isCommandGroup (word))
+        {
+            group = word;
+        }
         else if (command == nullptr)
         {
-            command = findCommand (word);
+            command = findCommand (group.isEmpty() ? word : group + " " + word);
             if (command == nullptr)
                 return {};
         }
@@ -110,12 +116,7 @@ juce::StringArray completeWords (const juce::StringArray& words)
     }
 
     if (command == nullptr)
-    {
-        juce::StringArray names;
-        for (const auto& c : commandTable())
-            names.add (c.name);
-        return fitting (names, typed);
-    }
+        return fitting (group.isEmpty() ? firstWordsOfCommands() : commandsOfGroup (group), typed);
 
     if ((size_t) operandsSeen < command->operands.size())
         return fitting (valuesOf (command->operands[(size_t) operandsSeen].kind), typed);

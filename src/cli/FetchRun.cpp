@@ -96,9 +96,7 @@ void FetchRun::failFetch (const TransferSession::Result& r, const juce::DynamicO
 
     if (! r.anyReply)
         return fail (ExitStatus::notReached,
-                     "Lumo did not answer: none of " + what.all + " arrived. " + notWritten + "\n" + "Check that MIDI from Lumo is connected (\""
-                         + programName + " ports\" lists the ports) and that Lumo's Device ID is " + juce::String (synthLink->getDeviceNumber())
-                         + " (--device).",
+                     "Lumo did not answer: none of " + what.all + " arrived. " + notWritten + "\n" + noAnswerAdvice (*synthLink),
                      fields);
 
     fail (ExitStatus::failed,

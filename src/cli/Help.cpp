@@ -47,8 +47,9 @@ namespace
                "  1  failed (the message says what)\n"
                "  2  wrong usage\n"
                "  3  no such MIDI port, or no answer from Lumo\n"
-               "Ctrl+C (or SIGTERM) cancels a running transfer as the window's Cancel does: nothing is\n"
-               "written, and the program ends by that signal (a shell shows status 130, or 143).\n";
+               "Ctrl+C (or SIGTERM) cancels a running transfer as the window's Cancel does (a fetch or\n"
+               "a backup writes nothing, a restore stops at the next patch), and the program ends by\n"
+               "that signal (a shell shows status 130, or 143).\n";
     }
 
     juce::String operandsAndRequiredOptions (const Command& command)

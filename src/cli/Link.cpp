@@ -117,6 +117,12 @@ juce::String Link::choosePorts (const Arguments& arguments, bool needsInput)
     return {};
 }
 
+juce::String noAnswerAdvice (const Link& link)
+{
+    return "Check that MIDI from Lumo is connected (\"" + juce::String (programName) + " ports\" lists the ports) and that Lumo's Device ID is "
+           + juce::String (link.getDeviceNumber()) + " (--device).";
+}
+
 Link::~Link()
 {
     // The stores leave the manager; the manager stops the deliveries of the simulator's replies.

@@ -67,6 +67,9 @@ private:
     juce::String inputName, outputName;
 };
 
+/** What to say when the synthesizer did not answer over the link: where to look. */
+juce::String noAnswerAdvice (const Link& link);
+
 /** The simulator the program offers, as the window makes it; `--simulator-din` slows it to a
     5-pin DIN cable's speed. */
 std::unique_ptr<SimulatedLumo> makeCommandLineSimulator (const Arguments& arguments);

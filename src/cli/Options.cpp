@@ -34,6 +34,11 @@ Option outputFileOption (const juce::String& help)
     return { option::output, "-o", ValueKind::file, "FILE", help, true };
 }
 
+Option confirmationOption (const juce::String& help)
+{
+    return { option::yes, "-y", ValueKind::none, {}, help };
+}
+
 std::vector<Option> optionsOf (const Command& command)
 {
     auto options = command.options;
@@ -49,5 +54,27 @@ const Command* findCommand (const juce::String& name)
         if (command.name == name)
             return &command;
     return nullptr;
+}
+
+bool isCommandGroup (const juce::String& word)
+{
+    return word.isNotEmpty() && ! commandsOfGroup (word).isEmpty();
+}
+
+juce::StringArray firstWordsOfCommands()
+{
+    juce::StringArray words;
+    for (const auto& command : commandTable())
+        words.addIfNotAlreadyThere (command.name.upToFirstOccurrenceOf (" ", false, false));
+    return words;
+}
+
+juce::StringArray commandsOfGroup (const juce::String& group)
+{
+    juce::StringArray words;
+    for (const auto& command : commandTable())
+        if (command.name.startsWith (group + " "))
+            words.add (command.name.fromFirstOccurrenceOf (" ", false, false));
+    return words;
 }
 } // namespace lumo::cli

@@ -21,9 +21,13 @@ namespace
         return 80;
     }
 
-    juce::String withNote (const juce::String& stage, const juce::String& note)
+    juce::String withNote (const juce::String& stage, const juce::String& note, const juce::String& detail)
     {
-        return note.isEmpty() ? stage : stage + " (" + note + ")";
+        juce::StringArray extra;
+        extra.add (note);
+        extra.add (detail);
+        extra.removeEmptyStrings();
+        return extra.isEmpty() ? stage : stage + " (" + extra.joinIntoString ("; ") + ")";
     }
 } // namespace
 
@@ -36,7 +40,7 @@ Progress::Style Progress::styleForStandardError()
     return ::isatty (STDERR_FILENO) == 1 ? Style::bar : Style::lines;
 }
 
-void Progress::show (double fraction, const juce::String& stage, const juce::String& note)
+void Progress::show (double fraction, const juce::String& stage, const juce::String& note, const juce::String& detail)
 {
     fraction = juce::jlimit (0.0, 1.0, fraction);
     if (style == Style::bar)
@@ -44,7 +48,7 @@ void Progress::show (double fraction, const juce::String& stage, const juce::Str
         const auto filled = (int) std::floor (fraction * barWidth);
         const auto bar = "[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString (" ", barWidth - filled) + "] ";
         const auto percent = juce::String (juce::roundToInt (std::floor (fraction * 100.0))).paddedLeft (' ', 3) + "%  ";
-        return draw (bar + percent + withNote (stage, note));
+        return draw (bar + percent + withNote (stage, note, detail));
     }
 
     // A line for each tenth of the way, and whenever the note changes; the first stage always.
@@ -54,7 +58,7 @@ void Progress::show (double fraction, const juce::String& stage, const juce::Str
     lastTenth = tenth;
     lastNote = note;
     lastStage = stage;
-    writeText (stream, withNote (stage, note) + "\n");
+    writeText (stream, withNote (stage, note, detail) + "\n");
 }
 
 void Progress::say (const juce::String& line)

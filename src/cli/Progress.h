@@ -24,8 +24,10 @@ public:
     /** The bar for a terminal on standard error, lines otherwise. */
     static Style styleForStandardError();
 
-    /** fraction 0..1; `stage` says what is being done, `note` anything to add (may be empty). */
-    void show (double fraction, const juce::String& stage, const juce::String& note);
+    /** fraction 0..1; `stage` says what is being done, `note` anything to add (may be empty).
+        `detail` (may be empty) goes beside them, but what changes all the time (the time left,
+        the kilobytes sent) draws no line of its own in a log: only with the next tenth or note. */
+    void show (double fraction, const juce::String& stage, const juce::String& note, const juce::String& detail = {});
 
     /** A step without a fraction ("Sending 128 patches to Bank B"). */
     void say (const juce::String& line);

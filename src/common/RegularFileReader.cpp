@@ -19,9 +19,10 @@ namespace
         return content;
     }
 
-    FileContent failedToReach (int error)
+    /** Why a name could not be reached, by the error that said so. */
+    FileContent::Status unreachable (int error)
     {
-        return failed (error == ENOENT || error == ENOTDIR ? FileContent::Status::missing : FileContent::Status::unreadable);
+        return error == ENOENT || error == ENOTDIR ? FileContent::Status::missing : FileContent::Status::unreadable;
     }
 } // namespace
 
@@ -38,25 +39,116 @@ juce::String describeNonFile (mode_t mode)
     return "something that is not a file";
 }
 
+namespace
+{
+    /** What opening a name for reading found: `read` when the file is open. */
+    struct CheckedOpen
+    {
+        FileContent::Status status = FileContent::Status::unreadable;
+        juce::String whatItIs;
+    };
+
+    /** Opens the name into `in` when a regular file stands there; `info` is then the open
+        file's. */
+    CheckedOpen openChecked (const juce::File& file, FileDescriptor& in, struct stat& info)
+    {
+        const auto* path = file.getFullPathName().toRawUTF8();
+
+        // Looking first keeps devices from being opened at all (opening some has effects of
+        // their own); looking again at what was opened covers a swap in between.
+        if (::stat (path, &info) != 0)
+            return { unreachable (errno), {} };
+        if (! S_ISREG (info.st_mode))
+            return { FileContent::Status::notAFile, describeNonFile (info.st_mode) };
+
+        in.fd = ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (! in.isOpen())
+            return { unreachable (errno), {} };
+        if (::fstat (in.fd, &info) != 0)
+            return { FileContent::Status::unreadable, {} };
+        if (! S_ISREG (info.st_mode))
+            return { FileContent::Status::notAFile, describeNonFile (info.st_mode) };
+        return { FileContent::Status::read, {} };
+    }
+
+    /** Reads an open regular file from where it stands; its length is the one it had when it
+        was opened. */
+    class DescriptorInputStream final : public juce::InputStream
+    {
+    public:
+        DescriptorInputStream (int descriptor, std::int64_t size) : file (descriptor), length (size) {}
+
+        juce::int64 getTotalLength() override { return length; }
+        bool isExhausted() override { return position >= length; }
+        juce::int64 getPosition() override { return position; }
+
+        int read (void* destination, int maxBytes) override
+        {
+            if (maxBytes <= 0)
+                return 0;
+            for (;;)
+            {
+                const auto got = ::read (file.fd, destination, (size_t) maxBytes);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return 0;
+                position += got;
+                return (int) got;
+            }
+        }
+
+        bool setPosition (juce::int64 newPosition) override
+        {
+            if (newPosition < 0 || ::lseek (file.fd, (off_t) newPosition, SEEK_SET) < 0)
+                return false;
+            position = newPosition;
+            return true;
+        }
+
+    private:
+        FileDescriptor file;
+        const std::int64_t length;
+        std::int64_t position = 0;
+    };
+} // namespace
+
+RegularFileStream openRegularFile (const juce::File& file)
+{
+    RegularFileStream result;
+    FileDescriptor in;
+    struct stat info;
+    const auto opening = openChecked (file, in, info);
+    switch (opening.status)
+    {
+        case FileContent::Status::read:
+            break;
+        case FileContent::Status::missing:
+            result.status = RegularFileStream::Status::missing;
+            return result;
+        case FileContent::Status::notAFile:
+            result.status = RegularFileStream::Status::notAFile;
+            result.whatItIs = opening.whatItIs;
+            return result;
+        case FileContent::Status::tooLong:
+        case FileContent::Status::unreadable:
+            result.status = RegularFileStream::Status::unreadable;
+            return result;
+    }
+
+    result.status = RegularFileStream::Status::opened;
+    result.stream = std::make_unique<DescriptorInputStream> (in.fd, (std::int64_t) juce::jmax ((off_t) 0, info.st_size));
+    in.fd = -1; // the stream closes it
+    return result;
+}
+
 FileContent readRegularFile (const juce::File& file, std::size_t maximumSize)
 {
-    const auto* path = file.getFullPathName().toRawUTF8();
-
-    // Looking first keeps devices from being opened at all (opening some has effects of its
-    // own); looking again at what was opened covers a swap in between.
+    FileDescriptor in;
     struct stat info;
-    if (::stat (path, &info) != 0)
-        return failedToReach (errno);
-    if (! S_ISREG (info.st_mode))
-        return failed (FileContent::Status::notAFile, describeNonFile (info.st_mode));
-
-    FileDescriptor in (::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (! in.isOpen())
-        return failedToReach (errno);
-    if (::fstat (in.fd, &info) != 0)
-        return failed (FileContent::Status::unreadable);
-    if (! S_ISREG (info.st_mode))
-        return failed (FileContent::Status::notAFile, describeNonFile (info.st_mode));
+    const auto opening = openChecked (file, in, info);
+    if (opening.status != FileContent::Status::read)
+        return failed (opening.status, opening.whatItIs);
 
     // One byte more than allowed tells a file that is too long; the size the file system
     // reports only sets where to start.

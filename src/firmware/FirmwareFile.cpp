@@ -1,5 +1,7 @@
 #include "firmware/FirmwareFile.h"
 
+#include "common/RegularFileReader.h"
+#include "midi/SendFailures.h"
 #include "midi/SysexFrame.h"
 
 #include <cstring>
@@ -112,16 +114,25 @@ int FirmwareMessageReader::command() const noexcept
 
 bool FirmwareMessageReader::isFirmwareEnd() const noexcept { return command() == sysex::command::firmwareEnd; }
 
+std::unique_ptr<juce::InputStream> openFirmwareFile (const juce::File& file, juce::String* whatItIs)
+{
+    auto opening = openRegularFile (file);
+    if (whatItIs != nullptr)
+        *whatItIs = opening.whatItIs;
+    return std::move (opening.stream);
+}
+
 FirmwareFileCheck checkFirmwareFile (const juce::File& file)
 {
     FirmwareFileCheck result;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    const auto stream = openFirmwareFile (file, &result.whatItIs);
+    if (stream == nullptr)
     {
         result.outcome = FirmwareFileCheck::Outcome::cannotOpen;
         return result;
     }
+    auto& in = *stream;
 
     result.outcome = FirmwareFileCheck::Outcome::notAnUpdateFile;
 
@@ -163,5 +174,24 @@ juce::String describeVersionChange (Byte synthMajor, Byte synthMinor, Byte fileM
     if (file < synth)
         return "Ready to downgrade from " + from + " to " + to;
     return "Ready to upgrade from " + from + " to " + to;
+}
+
+juce::String firmwareResultCode (Byte resultCode) { return juce::String::toHexString ((int) resultCode).paddedLeft ('0', 2); }
+
+FirmwareResultText describeFirmwareResult (Byte code, const juce::String& lostPort)
+{
+    const auto codeText = "The error code returned was 0x" + firmwareResultCode (code);
+    if (code == firmwareResult::completed)
+        return { false, "Update was completed.\nIf Lumo powered down, please power it up now." };
+    if (code == firmwareResult::cancelled)
+        return { false, "Update was cancelled" };
+    if (code == firmwareResult::deviceGone)
+        return { true, "Sorry, the update could not be completed: " + sendfailure::deviceWentAway (lostPort) + " while the update was being sent.\n"
+                           + codeText + "\n\nPlease connect Lumo again and start the update once more." };
+    if (code == firmwareResult::outputFailed)
+        return { true, "Sorry, there was an error during the upgrade: the MIDI output stopped taking data, "
+                       "so the update was not sent completely.\n"
+                           + codeText + "\n\nPlease check the MIDI connection and try again." };
+    return { true, "Sorry, there was an error during the upgrade.\n" + codeText + "\n\nPlease check and try again." };
 }
 } // namespace lumo

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 namespace lumo
 {
 /** Result codes of a firmware transfer, as the user sees them (two hex digits). 01..7F are
@@ -11,6 +13,8 @@ namespace lumo
 namespace firmwareResult
 {
     constexpr Byte completed = 0x00;
+    /** The synthesizer's MIDI device went away (unplugged or switched off) during the update. */
+    constexpr Byte deviceGone = 0xF8;
     /** The MIDI output could not take a message whole (its device failed or stalled). */
     constexpr Byte outputFailed = 0xF9;
     constexpr Byte cancelled = 0xFA;
@@ -78,10 +82,18 @@ struct FirmwareFileCheck
     };
 
     Outcome outcome = Outcome::notAnUpdateFile;
+    /** For cannotOpen when something else than a file stands under the name: what it is,
+        e.g. "a named pipe". */
+    juce::String whatItIs;
     /** File bytes 12 and 13 (inside FirmwareStart); set only when accepted. */
     Byte versionMajor = 0;
     Byte versionMinor = 0;
 };
+
+/** Opens an update file to be read piece by piece; only a regular file is opened, and a named
+    pipe or a device under the name never makes the open wait. Null when it cannot be opened
+    (`whatItIs` then says what stands there instead, when it is no file). */
+std::unique_ptr<juce::InputStream> openFirmwareFile (const juce::File& file, juce::String* whatItIs = nullptr);
 
 /** Recognises an update file: FirmwareStart (F0 7D 22 any-device 15) at the start, FirmwareEnd
     (F0 7D 22 11 16 x x x F7) as the last 9 bytes, and every message up to the first with
@@ -94,4 +106,18 @@ juce::String formatFirmwareVersion (Byte major, Byte minor);
 
 /** The status text for an accepted file, comparing (major, minor) pairs, major first. */
 juce::String describeVersionChange (Byte synthMajor, Byte synthMinor, Byte fileMajor, Byte fileMinor);
+
+/** What the user is told when a transfer has ended with this result code. */
+struct FirmwareResultText
+{
+    /** Completed or cancelled: said as information; anything else is a warning. */
+    bool isWarning = true;
+    juce::String text;
+};
+
+/** `lostPort` names the device that went away, for firmwareResult::deviceGone. */
+FirmwareResultText describeFirmwareResult (Byte resultCode, const juce::String& lostPort = {});
+
+/** "fa": the result code as the result texts show it. */
+juce::String firmwareResultCode (Byte resultCode);
 } // namespace lumo

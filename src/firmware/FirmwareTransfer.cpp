@@ -29,7 +29,7 @@ void FirmwareAcknowledgements::signal (Byte newStatus)
 }
 
 FirmwareTransfer::FirmwareTransfer (MidiManager& m, FirmwareAcknowledgements& a, juce::File f)
-    : manager (m), acknowledgements (a), file (std::move (f))
+    : manager (m), acknowledgements (a), file (std::move (f)), lossesAtStart (m.getPortLosses())
 {
     // Claimed here, before the transfer's thread exists: nothing sent from the creating thread
     // from now on can land between firmware messages.
@@ -46,12 +46,12 @@ Byte FirmwareTransfer::run (Observer& observer)
 
 Byte FirmwareTransfer::transfer (Observer& observer)
 {
-    juce::FileInputStream fileStream (file);
-    if (! fileStream.openedOk())
+    const auto fileStream = openFirmwareFile (file);
+    if (fileStream == nullptr)
         return firmwareResult::cannotOpen;
 
-    const auto fileSize = fileStream.getTotalLength();
-    FirmwareMessageReader reader (fileStream);
+    const auto fileSize = fileStream->getTotalLength();
+    FirmwareMessageReader reader (*fileStream);
 
     for (;;)
     {
@@ -71,6 +71,8 @@ Byte FirmwareTransfer::transfer (Observer& observer)
                                                                           juce::Time::getMillisecondCounterHiRes() * 0.001));
         // A message the output could not take whole must not be followed by the next: the
         // synthesizer would flash an update with a hole in it.
+        if (sent == MidiManager::SendResult::deviceGone || (sent == MidiManager::SendResult::failed && deviceWentAway()))
+            return firmwareResult::deviceGone;
         if (sent == MidiManager::SendResult::failed)
             return firmwareResult::outputFailed;
 
@@ -81,6 +83,7 @@ Byte FirmwareTransfer::transfer (Observer& observer)
         {
             case AckWait::timedOut: return firmwareResult::noAcknowledgement;
             case AckWait::stopRequested: return firmwareResult::cancelled;
+            case AckWait::deviceGone: return firmwareResult::deviceGone;
             case AckWait::acknowledged: break;
         }
 
@@ -99,9 +102,14 @@ FirmwareTransfer::AckWait FirmwareTransfer::waitForAcknowledgement (Observer& ob
     {
         if (observer.shouldStop())
             return AckWait::stopRequested;
+        // No acknowledgement can come through a port that has gone.
+        if (deviceWentAway())
+            return AckWait::deviceGone;
         if (acknowledgements.wait (ackWaitSliceMs))
             return AckWait::acknowledged;
     }
     return AckWait::timedOut;
 }
+
+bool FirmwareTransfer::deviceWentAway() const { return manager.getPortLosses() != lossesAtStart; }
 } // namespace lumo

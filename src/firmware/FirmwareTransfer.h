@@ -49,7 +49,10 @@ public:
     static constexpr int ackWaitSlices = 1000;
     static constexpr int ackWaitSliceMs = 4;
 
-    /** Whoever runs the transfer: asked on the transfer's thread. */
+    /** A device that goes away (the output, or the input the acknowledgements come from) ends
+        the transfer within one wait slice, with firmwareResult::deviceGone.
+
+        Whoever runs the transfer: asked on the transfer's thread. */
     class Observer
     {
     public:
@@ -72,15 +75,20 @@ private:
     {
         acknowledged,
         stopRequested,
-        timedOut
+        timedOut,
+        deviceGone
     };
 
     Byte transfer (Observer& observer);
     AckWait waitForAcknowledgement (Observer& observer);
 
+    bool deviceWentAway() const;
+
     MidiManager& manager;
     FirmwareAcknowledgements& acknowledgements;
     const juce::File file;
+    /** The manager's count of lost ports when the line was claimed. */
+    const int lossesAtStart;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareTransfer)
 };

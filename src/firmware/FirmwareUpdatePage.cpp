@@ -5,6 +5,7 @@
 #include "firmware/DemoBackgroundThread.h"
 #include "firmware/SystemInformation.h"
 #include "midi/MidiManager.h"
+#include "midi/SendFailures.h"
 
 namespace lumo
 {
@@ -364,17 +365,10 @@ void FirmwareUpdatePage::handleMessage (const juce::Message& message)
 
     resetSteps();
 
-    const int code = result->value & 0xFF;
-    const auto codeText = "The error code returned was 0x" + juce::String::toHexString (code).paddedLeft ('0', 2);
-    if (code == firmwareResult::completed)
-        notifier.inform (resultTitle, "Update was completed.\nIf Lumo powered down, please power it up now.");
-    else if (code == firmwareResult::cancelled)
-        notifier.inform (resultTitle, "Update was cancelled");
-    else if (code == firmwareResult::outputFailed)
-        notifier.warn (resultTitle, "Sorry, there was an error during the upgrade: the MIDI output stopped taking data, "
-                                    "so the update was not sent completely.\n"
-                                        + codeText + "\n\nPlease check the MIDI connection and try again.");
+    const auto said = describeFirmwareResult ((Byte) (result->value & 0xFF), manager.getLastLostPort());
+    if (said.isWarning)
+        notifier.warn (resultTitle, said.text);
     else
-        notifier.warn (resultTitle, "Sorry, there was an error during the upgrade.\n" + codeText + "\n\nPlease check and try again.");
+        notifier.inform (resultTitle, said.text);
 }
 } // namespace lumo

@@ -15,13 +15,10 @@ namespace
                                 " AND (?3 IS NULL OR s.category = ?3) AND (?4 IS NULL OR s.voice_mode = ?4)"
                                 " AND (?5 IS NULL OR (s.source_kinds & ?5) != 0)";
 
-    // ?6 the search text, as a set of sound ids: looked up row by row (few matches), or as a
-    // set the walk along the order's index checks each row against (many matches; the unary
-    // + keeps the planner from turning the set into row lookups and sorting).
-    const char* const trigramMatches = "SELECT rowid FROM sound_text WHERE sound_text MATCH ?6";
-    const char* const shortMatches = "SELECT rowid FROM sound_text WHERE lumo_contains (words, ?6)";
-    // The same test for one row, for a walk that stops after the window.
-    const char* const shortMatchOfRow = " AND EXISTS (SELECT 1 FROM sound_text t WHERE t.rowid = s.id AND lumo_contains (t.words, ?6))";
+    // The sounds the search text matches, when few: ?6, their ids as a JSON array.
+    const char* const fewMatches = " AND s.id IN (SELECT value FROM json_each (?6))";
+    // When many: each row is checked against the set in memory.
+    const char* const manyMatches = " AND lumo_matched (s.id)";
 
     // ?7 rows, ?8 offset.
     const char* const window = " LIMIT ?7 OFFSET ?8";
@@ -54,85 +51,25 @@ namespace
         return "s.id";
     }
 
-    //==========================================================================
-    /** The next code point of UTF-8 text, lower-cased; advances `p`. */
-    juce::juce_wchar nextFolded (const unsigned char*& p, const unsigned char* end)
+    /** lumo_matched (id): whether the id is in the set of the search being answered. */
+    void matchedFunction (sqlite3_context* context, int, sqlite3_value** values)
     {
-        juce::juce_wchar c = *p++;
-        if (c < 0x80)
-            return c >= 'A' && c <= 'Z' ? c + 32 : c;
-        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (more > 0)
-            c &= (0x3F >> more);
-        while (more-- > 0 && p < end && (*p & 0xC0) == 0x80)
-            c = (c << 6) | (*p++ & 0x3F);
-        return juce::CharacterFunctions::toLowerCase (c);
+        const auto& flags = *static_cast<const std::vector<std::uint8_t>*> (sqlite3_user_data (context));
+        const auto id = sqlite3_value_int64 (values[0]);
+        sqlite3_result_int (context, id >= 0 && (std::uint64_t) id < flags.size() && flags[(size_t) id] != 0 ? 1 : 0);
     }
 
-    /** containsFolded for plain ASCII text and part: byte by byte. */
-    bool containsAscii (const unsigned char* text, const unsigned char* textEnd, const unsigned char* part,
-                        const unsigned char* partEnd)
+    std::string jsonArrayOf (const std::vector<SoundId>& ids)
     {
-        const auto lower = [] (unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char) (c + 32) : c; };
-        const auto length = partEnd - part;
-        const unsigned char first = lower (*part);
-        for (const unsigned char* t = text; textEnd - t >= length; ++t)
-        {
-            if (lower (*t) != first)
-                continue;
-            auto i = 1;
-            while (i < length && lower (t[i]) == lower (part[i]))
-                ++i;
-            if (i == length)
-                return true;
-        }
-        return false;
+        std::string json = "[";
+        for (auto id : ids)
+            json += std::to_string (id) + ",";
+        json.back() = ']';
+        return ids.empty() ? "[]" : json;
     }
 
-    bool isAscii (const unsigned char* begin, const unsigned char* end)
-    {
-        return std::all_of (begin, end, [] (unsigned char c) { return c < 0x80; });
-    }
-
-    /** Whether the text holds the part, case ignored; both UTF-8. */
-    bool containsFolded (const unsigned char* text, const unsigned char* textEnd, const unsigned char* part,
-                         const unsigned char* partEnd)
-    {
-        if (part >= partEnd)
-            return true;
-        for (const unsigned char* start = text; start < textEnd; nextFolded (start, textEnd))
-        {
-            const unsigned char* t = start;
-            const unsigned char* p = part;
-            bool same = true;
-            while (same && p < partEnd)
-            {
-                if (t >= textEnd)
-                    return false; // what is left of the text is shorter than the part
-                same = nextFolded (t, textEnd) == nextFolded (p, partEnd);
-            }
-            if (same)
-                return true;
-        }
-        return false;
-    }
-
-    void containsFunction (sqlite3_context* context, int, sqlite3_value** values)
-    {
-        const auto* text = sqlite3_value_text (values[0]);
-        const auto* part = sqlite3_value_text (values[1]);
-        if (text == nullptr || part == nullptr)
-        {
-            sqlite3_result_int (context, 0);
-            return;
-        }
-        const auto* textEnd = text + sqlite3_value_bytes (values[0]);
-        const auto* partEnd = part + sqlite3_value_bytes (values[1]);
-        const bool found = part != partEnd && isAscii (part, partEnd) && isAscii (text, textEnd)
-                               ? containsAscii (text, textEnd, part, partEnd)
-                               : containsFolded (text, textEnd, part, partEnd);
-        sqlite3_result_int (context, found ? 1 : 0);
-    }
+    /** Whether this many rows are few enough to find and sort rather than walk the order for. */
+    bool fewAmong (std::int64_t matches, std::int64_t largestId) { return matches * 50 < largestId; }
 } // namespace
 
 const char* const soundRowColumns = "s.id, s.name, s.category, s.voice_mode, s.wavetable1, s.wavetable2, s.first_seen,"
@@ -157,17 +94,19 @@ SoundRow readSoundRow (const sqlite::Statement& s)
 
 juce::String quotedForFts (const juce::String& text) { return "\"" + text.replace ("\"", "\"\"") + "\""; }
 
-void registerTextFunctions (sqlite::Database& db)
+Library::Search::Search (sqlite::Database& database) : db (database)
 {
-    const int result = sqlite3_create_function_v2 (db.raw(), "lumo_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                                   nullptr, containsFunction, nullptr, nullptr, nullptr);
+    const int result = sqlite3_create_function_v2 (db.raw(), "lumo_matched", 1, SQLITE_UTF8, &matchedFlags,
+                                                   matchedFunction, nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
         throw sqlite::Error (result, "cannot register the search function");
 }
 
-Library::Search::Search (sqlite::Database& database) : db (database) { registerTextFunctions (db); }
-
-Library::Search::~Search() = default;
+Library::Search::~Search()
+{
+    // The function points into this object; the connection may outlive it.
+    sqlite3_create_function_v2 (db.raw(), "lumo_matched", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 sqlite::Statement& Library::Search::statement (const std::string& sql)
 {
@@ -180,29 +119,36 @@ sqlite::Statement& Library::Search::statement (const std::string& sql)
 Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
 {
     Plan plan;
-    plan.text = withoutLineBreaks (query.text).trim();
-    if (plan.text.isEmpty())
+    const auto text = withoutLineBreaks (query.text).trim();
+    if (text.isEmpty())
         return plan;
 
-    plan.kind = plan.text.length() >= 3 ? TextKind::trigram : TextKind::shortText;
-    if (plan.kind == TextKind::trigram)
-        plan.text = quotedForFts (plan.text);
-
-    auto& matches = statement (plan.kind == TextKind::trigram
-                                   ? "SELECT count(*) FROM sound_text WHERE sound_text MATCH ?1"
-                                   : "SELECT count(*) FROM sound_text WHERE lumo_contains (words, ?1)");
-    matches.bind (1, plan.text);
-    plan.matches = matches.step() ? matches.integer (0) : 0;
-    matches.reset();
+    plan.hasText = true;
+    if (text.length() >= 3)
+    {
+        auto& matches = statement ("SELECT rowid FROM sound_text WHERE sound_text MATCH ?1");
+        matches.bind (1, quotedForFts (text));
+        while (matches.step())
+            plan.matches.push_back (matches.integer (0));
+        matches.reset();
+    }
+    else
+    {
+        plan.matches = texts.soundsContaining (db, foldedText (text));
+    }
 
     auto& size = statement ("SELECT max(id) FROM sounds");
-    const auto largestId = size.step() ? size.integer (0) : 0;
+    plan.largestId = size.step() ? size.integer (0) : 0;
     size.reset();
-    plan.walkTheOrder = plan.matches * 50 >= largestId;
+
+    matchedFlags.assign ((size_t) std::max<std::int64_t> (plan.largestId, 0) + 1, 0);
+    for (auto id : plan.matches)
+        if (id >= 0 && id <= plan.largestId)
+            matchedFlags[(size_t) id] = 1;
     return plan;
 }
 
-void Library::Search::bindFilters (sqlite::Statement& s, const SoundQuery& query, const Plan& plan)
+void Library::Search::bindFilters (sqlite::Statement& s, const SoundQuery& query)
 {
     const auto bindOr = [&s] (int parameter, std::optional<std::int64_t> value) {
         if (value)
@@ -230,59 +176,76 @@ void Library::Search::bindFilters (sqlite::Statement& s, const SoundQuery& query
     bindOr (3, query.category ? std::optional<std::int64_t> (*query.category) : std::nullopt);
     bindOr (4, query.voiceMode ? std::optional<std::int64_t> (*query.voiceMode) : std::nullopt);
     bindOr (5, query.sourceKind ? std::optional<std::int64_t> ((std::int64_t) 1 << (int) *query.sourceKind) : std::nullopt);
-    if (plan.kind != TextKind::none)
-        s.bind (6, plan.text);
+}
+
+Library::Search::Way Library::Search::wayFor (const Plan& plan, std::int64_t matching)
+{
+    if (! fewAmong (matching, plan.largestId))
+        return Way::walkTheOrder;
+    return fewAmong ((std::int64_t) plan.matches.size(), plan.largestId) ? Way::lookUpMatches : Way::scanAndSort;
+}
+
+std::string Library::Search::from (const Plan& plan, Way way)
+{
+    std::string sql = way == Way::scanAndSort ? " FROM sounds s NOT INDEXED" : " FROM sounds s";
+    sql += filters;
+    if (plan.hasText)
+        sql += way == Way::lookUpMatches ? fewMatches : manyMatches;
+    return sql;
+}
+
+void Library::Search::bindText (sqlite::Statement& s, const Plan& plan, Way way)
+{
+    if (plan.hasText && way == Way::lookUpMatches)
+        s.bind (6, juce::String::fromUTF8 (jsonArrayOf (plan.matches).c_str()));
 }
 
 std::int64_t Library::Search::count (const SoundQuery& query, const Plan& plan)
 {
+    const auto matches = (std::int64_t) plan.matches.size();
     const bool onlyMarksAny = query.marks == MarkFilter::any && ! query.category && ! query.voiceMode && ! query.sourceKind;
-    if (plan.kind != TextKind::none && onlyMarksAny)
+    if (plan.hasText && onlyMarksAny)
     {
         // Every match, less the hidden ones (usually few) unless they are asked for.
-        if (query.includeHidden)
-            return plan.matches;
-        auto& hidden = statement (plan.kind == TextKind::trigram
-                                      ? std::string ("SELECT count(*) FROM sounds s WHERE s.hidden = 1 AND s.id IN (")
-                                            + trigramMatches + ")"
-                                      : std::string ("SELECT count(*) FROM sounds s WHERE s.hidden = 1") + shortMatchOfRow);
-        hidden.bind (6, plan.text);
+        if (query.includeHidden || matches == 0)
+            return matches;
+        auto& hidden = statement (std::string ("SELECT count(*) FROM sounds s WHERE s.hidden = 1") + manyMatches);
         const auto n = hidden.step() ? hidden.integer (0) : 0;
         hidden.reset();
-        return plan.matches - n;
+        return matches - n;
     }
+    if (plan.hasText && matches == 0)
+        return 0;
 
-    std::string sql = std::string ("SELECT count(*) FROM sounds s") + filters;
-    if (plan.kind == TextKind::trigram)
-        sql += std::string (" AND s.id IN (") + trigramMatches + ")";
-    else if (plan.kind == TextKind::shortText)
-        sql += std::string (" AND s.id IN (") + shortMatches + ")";
-    auto& s = statement (sql);
-    bindFilters (s, query, plan);
+    // Counting visits every row that passes the filters whichever way; only a small set of
+    // matches is better looked up.
+    const auto way = fewAmong (matches, plan.largestId) ? Way::lookUpMatches : Way::walkTheOrder;
+    auto& s = statement ("SELECT count(*)" + from (plan, way));
+    bindFilters (s, query);
+    bindText (s, plan, way);
     const auto n = s.step() ? s.integer (0) : 0;
     s.reset();
     return n;
 }
 
-std::vector<SoundRow> Library::Search::rows (const SoundQuery& query, const Plan& plan, std::int64_t offset, int numRows)
+std::vector<SoundRow> Library::Search::rows (const SoundQuery& query, const Plan& plan, std::int64_t matching,
+                                             std::int64_t offset, int numRows)
 {
     std::vector<SoundRow> found;
-    if (numRows <= 0 || offset < 0 || (plan.kind != TextKind::none && plan.matches == 0))
+    if (numRows <= 0 || offset < 0 || offset >= matching)
         return found;
 
-    std::string sql = std::string ("SELECT ") + soundRowColumns + " FROM sounds s" + filters;
-    if (plan.kind == TextKind::trigram)
-        sql += std::string (plan.walkTheOrder ? " AND +s.id IN (" : " AND s.id IN (") + trigramMatches + ")";
-    else if (plan.kind == TextKind::shortText)
-        sql += plan.walkTheOrder ? std::string (shortMatchOfRow) : std::string (" AND s.id IN (") + shortMatches + ")";
+    const auto way = wayFor (plan, matching);
+    std::string sql = std::string ("SELECT ") + soundRowColumns + from (plan, way);
     sql += " ORDER BY ";
     sql += orderFor (query.sort, query.descending);
     sql += window;
 
     auto& s = statement (sql);
-    bindFilters (s, query, plan);
+    bindFilters (s, query);
+    bindText (s, plan, way);
     s.bind (7, numRows).bind (8, offset);
-    found.reserve ((size_t) numRows);
+    found.reserve ((size_t) std::min<std::int64_t> (numRows, matching - offset));
     while (s.step())
         found.push_back (readSoundRow (s));
     s.reset();
@@ -293,7 +256,9 @@ std::int64_t Library::Search::count (const SoundQuery& query) { return count (qu
 
 std::vector<SoundRow> Library::Search::rows (const SoundQuery& query, std::int64_t offset, int numRows)
 {
-    return rows (query, planFor (query), offset, numRows);
+    const auto plan = planFor (query);
+    // Without the count, the matches before the filters stand for it.
+    return rows (query, plan, plan.hasText ? (std::int64_t) plan.matches.size() : plan.largestId + 1, offset, numRows);
 }
 
 SoundPage Library::Search::page (const SoundQuery& query, std::int64_t offset, int numRows)
@@ -305,7 +270,7 @@ SoundPage Library::Search::page (const SoundQuery& query, std::int64_t offset, i
     {
         const auto plan = planFor (query);
         p.count = count (query, plan);
-        p.rows = rows (query, plan, offset, numRows);
+        p.rows = rows (query, plan, p.count, offset, numRows);
         db.execute ("COMMIT");
     }
     catch (...)

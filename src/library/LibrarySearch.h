@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/FoldedSearchTexts.h"
 #include "library/Library.h"
 
 namespace lumo::library
@@ -10,11 +11,13 @@ extern const char* const soundRowColumns;
 /** A row of the table from a statement whose first columns are soundRowColumns. */
 SoundRow readSoundRow (const sqlite::Statement& statement);
 
-/** The table's queries. Each combination of order, kind of search text and way of finding the
-    rows has its own statement, put together from fixed pieces and prepared when first used;
-    the search text and the filters are always bound values. Search texts of three characters
-    or more go through the trigram index as one quoted FTS5 string; shorter ones are matched
-    by a scan (a trigram index cannot answer them) with lumo_contains. */
+/** The table's queries. Each combination of order and way of finding the rows has its own
+    statement, put together from fixed pieces and prepared when first used; the filters are
+    always bound values. A search text first becomes the set of sounds it matches: through the
+    trigram index as one quoted FTS5 string when it has three characters or more, else (a
+    trigram index cannot answer it) from the folded texts in memory. The statements then take
+    the set as bound ids when it is small, or check each row against it through lumo_matched
+    (see Way). */
 class Library::Search
 {
 public:
@@ -26,38 +29,46 @@ public:
     SoundPage page (const SoundQuery& query, std::int64_t offset, int numRows);
 
 private:
-    enum class TextKind
-    {
-        none,
-        trigram,
-        shortText
-    };
-
-    /** How to answer one query: the kind of text, its bound form, how many sounds it matches
-        before the filters, and whether to walk the order's index (many matches) rather than
-        look up each match and sort (few). */
+    /** The sounds the search text matches before the filters (ascending ids), and the largest
+        id in the library, which tells a small set from a large one. */
     struct Plan
     {
-        TextKind kind = TextKind::none;
-        juce::String text;
-        std::int64_t matches = 0;
-        bool walkTheOrder = true;
+        bool hasText = false;
+        std::vector<SoundId> matches;
+        std::int64_t largestId = 0;
     };
 
     Plan planFor (const SoundQuery& query);
     std::int64_t count (const SoundQuery& query, const Plan& plan);
-    std::vector<SoundRow> rows (const SoundQuery& query, const Plan& plan, std::int64_t offset, int numRows);
+    /** The window, `matching` being (about) how many rows the query has. */
+    std::vector<SoundRow> rows (const SoundQuery& query, const Plan& plan, std::int64_t matching, std::int64_t offset,
+                                int numRows);
     sqlite::Statement& statement (const std::string& sql);
-    void bindFilters (sqlite::Statement& statement, const SoundQuery& query, const Plan& plan);
+    static void bindFilters (sqlite::Statement& statement, const SoundQuery& query);
+    /** How the window's rows are found. */
+    enum class Way
+    {
+        /** Few matches: each looked up by id, then sorted. */
+        lookUpMatches,
+        /** Many matches, few rows after the filters: one pass over the table, then sorted. */
+        scanAndSort,
+        /** Many rows: along the order's index, checking each, until the window is full. */
+        walkTheOrder
+    };
+
+    static Way wayFor (const Plan& plan, std::int64_t matching);
+    /** "FROM ... WHERE ..." for the plan's text and the filters. */
+    static std::string from (const Plan& plan, Way way);
+    static void bindText (sqlite::Statement& statement, const Plan& plan, Way way);
 
     sqlite::Database& db;
     std::map<std::string, sqlite::Statement> statements;
+    FoldedSearchTexts texts;
+    /** The current plan's matches, a byte per id, for lumo_matched. */
+    std::vector<std::uint8_t> matchedFlags;
 };
 
 /** The text as an FTS5 string: in double quotes, each double quote doubled; whatever the user
     typed is then one string to look for, never query syntax. */
 juce::String quotedForFts (const juce::String& text);
-
-/** Registers lumo_contains (text, part): 1 when the text holds the part, ignoring case. */
-void registerTextFunctions (sqlite::Database& db);
 } // namespace lumo::library

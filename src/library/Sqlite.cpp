@@ -1,4 +1,5 @@
 #include "library/Sqlite.h"
+#include "common/Utf8Text.h"
 
 #include <sqlite3.h>
 
@@ -224,7 +225,7 @@ juce::String Statement::text (int column) const
 {
     const auto* utf8 = reinterpret_cast<const char*> (sqlite3_column_text (statement, column));
     const int size = sqlite3_column_bytes (statement, column);
-    return utf8 != nullptr ? juce::String::fromUTF8 (utf8, size) : juce::String();
+    return utf8 != nullptr ? textFromUntrustedUtf8 (utf8, (std::size_t) size) : juce::String();
 }
 
 const std::uint8_t* Statement::blob (int column) const

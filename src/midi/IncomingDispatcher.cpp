@@ -13,11 +13,11 @@ void MidiManager::dispatchIncoming (const juce::String& sourceName, const juce::
 
     // Step 1: everything from the thru input goes out unchanged (unless a firmware transfer
     // holds the line, in which case sendMessage drops it).
-    if (thruInputName == sourceName && hasOutput())
+    if (thruInput.deliveringName == sourceName && hasOutput())
         sendMessage (message);
 
     // Step 2: only the main input's messages are examined further.
-    if (mainInputName != sourceName)
+    if (mainInput.deliveringName != sourceName)
         return;
 
     auto size = message.getRawDataSize();

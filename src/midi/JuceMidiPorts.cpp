@@ -39,8 +39,9 @@ JuceMidiPorts::JuceMidiPorts() = default;
 
 JuceMidiPorts::~JuceMidiPorts()
 {
-    for (auto& [handler, ids] : attachedIdentifiers)
-        for (auto& id : ids)
+    watch.reset();
+    for (auto& [handler, inputs] : attached)
+        for (auto& [name, id] : inputs)
             deviceManager.removeMidiInputDeviceCallback (id, adapters[handler].get());
 }
 
@@ -60,54 +61,80 @@ JuceMidiPorts::CallbackAdapter& JuceMidiPorts::adapterFor (MidiInputHandler& han
     return *slot;
 }
 
-void JuceMidiPorts::attachInput (int position, MidiInputHandler& handler)
+void JuceMidiPorts::removeCallback (const juce::String& identifier, MidiInputHandler& handler)
 {
-    auto devices = juce::MidiInput::getAvailableDevices();
-    if (! juce::isPositiveAndBelow (position, devices.size()))
-        return;
-
-    auto id = devices[position].identifier;
-    if (! deviceManager.isMidiInputDeviceEnabled (id))
-        deviceManager.setMidiInputDeviceEnabled (id, true);
-
-    deviceManager.addMidiInputDeviceCallback (id, &adapterFor (handler));
-    attachedIdentifiers[&handler].addIfNotAlreadyThere (id);
+    deviceManager.removeMidiInputDeviceCallback (identifier, &adapterFor (handler));
 }
 
-void JuceMidiPorts::detachInput (int position, MidiInputHandler& handler)
+bool JuceMidiPorts::attachInput (const juce::String& name, MidiInputHandler& handler)
 {
-    auto devices = juce::MidiInput::getAvailableDevices();
-    if (! juce::isPositiveAndBelow (position, devices.size()))
-        return;
+    const auto devices = juce::MidiInput::getAvailableDevices();
+    const auto* device = std::find_if (devices.begin(), devices.end(), [&] (const juce::MidiDeviceInfo& d) { return d.name == name; });
+    if (device == devices.end())
+        return false;
 
-    auto id = devices[position].identifier;
-    deviceManager.removeMidiInputDeviceCallback (id, &adapterFor (handler));
-    attachedIdentifiers[&handler].removeString (id);
+    auto& inputs = attached[&handler];
+    const auto before = inputs.find (name);
+    if (before != inputs.end() && before->second == device->identifier)
+        return true;
+    // The device came back under another identifier: the old one reaches nothing.
+    if (before != inputs.end())
+        removeCallback (before->second, handler);
+
+    if (! deviceManager.isMidiInputDeviceEnabled (device->identifier))
+        deviceManager.setMidiInputDeviceEnabled (device->identifier, true);
+    deviceManager.addMidiInputDeviceCallback (device->identifier, &adapterFor (handler));
+    inputs[name] = device->identifier;
+    return true;
+}
+
+void JuceMidiPorts::detachInput (const juce::String& name, MidiInputHandler& handler)
+{
+    auto& inputs = attached[&handler];
+    const auto found = inputs.find (name);
+    if (found == inputs.end())
+        return;
+    removeCallback (found->second, handler);
+    inputs.erase (found);
 }
 
 void JuceMidiPorts::detachAll (MidiInputHandler& handler)
 {
-    auto found = attachedIdentifiers.find (&handler);
-    if (found == attachedIdentifiers.end())
+    const auto found = attached.find (&handler);
+    if (found == attached.end())
         return;
-    for (auto& id : found->second)
-        deviceManager.removeMidiInputDeviceCallback (id, &adapterFor (handler));
-    attachedIdentifiers.erase (found);
+    for (auto& [name, id] : found->second)
+        removeCallback (id, handler);
+    attached.erase (found);
 }
 
-OutputOpening JuceMidiPorts::openOutputOrSayWhy (int position)
+OutputOpening JuceMidiPorts::openOutput (const juce::String& name)
 {
-    auto devices = juce::MidiOutput::getAvailableDevices();
-    if (! juce::isPositiveAndBelow (position, devices.size()) || devices[position].name.isEmpty())
+    const auto devices = juce::MidiOutput::getAvailableDevices();
+    const auto* device = std::find_if (devices.begin(), devices.end(), [&] (const juce::MidiDeviceInfo& d) { return d.name == name; });
+    if (name.isEmpty() || device == devices.end())
         return {};
 
 #if LUMO_ALSA_OUTPUT
     // On Linux, output leaves JUCE: see alsa::openOutput for why.
-    return alsa::openOutput (devices[position].identifier, devices[position].name);
+    return alsa::openOutput (device->identifier, device->name);
 #else
-    if (auto output = juce::MidiOutput::openDevice (devices[position].identifier))
+    if (auto output = juce::MidiOutput::openDevice (device->identifier))
         return { std::make_unique<JuceOutput> (std::move (output)), {} };
     return { nullptr, "the system could not open it" };
 #endif
+}
+
+void JuceMidiPorts::followChanges (std::function<void()> onChange)
+{
+    watch.reset();
+    if (onChange == nullptr)
+        return;
+    watch = std::make_unique<PortListWatch> (std::move (onChange), [this] {
+        auto names = getInputNames();
+        names.add ({}); // an input that becomes an output is a change too
+        names.addArray (getOutputNames());
+        return names;
+    });
 }
 } // namespace lumo

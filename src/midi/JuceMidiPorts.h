@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/MidiPorts.h"
+#include "midi/PortListWatch.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -12,7 +13,8 @@ namespace lumo
     that never opens an audio device; an input chosen once stays open until this object goes.
     Outputs are JUCE's too, except on Linux, where they are opened through ALSA directly (see
     alsa::openOutput) so that long messages arrive whole. On a machine without MIDI hardware
-    both lists are simply empty. */
+    both lists are simply empty. A port is found by name in the list of the moment; an input
+    attached again after its device came back (under a new identifier) is reached anew. */
 class JuceMidiPorts final : public MidiPortSystem
 {
 public:
@@ -21,11 +23,11 @@ public:
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
-    void attachInput (int position, MidiInputHandler& handler) override;
-    void detachInput (int position, MidiInputHandler& handler) override;
+    bool attachInput (const juce::String& name, MidiInputHandler& handler) override;
+    void detachInput (const juce::String& name, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return openOutputOrSayWhy (position).port; }
-    OutputOpening openOutputOrSayWhy (int position) override;
+    OutputOpening openOutput (const juce::String& name) override;
+    void followChanges (std::function<void()> onChange) override;
 
 private:
     /** Adapts JUCE's callback (which names the source by its MidiInput) to our handler. */
@@ -38,9 +40,12 @@ private:
     };
 
     CallbackAdapter& adapterFor (MidiInputHandler& handler);
+    void removeCallback (const juce::String& identifier, MidiInputHandler& handler);
 
     juce::AudioDeviceManager deviceManager;
     std::map<MidiInputHandler*, std::unique_ptr<CallbackAdapter>> adapters;
-    std::map<MidiInputHandler*, juce::StringArray> attachedIdentifiers;
+    /** For each handler: the identifier each attached input's name stood for when attached. */
+    std::map<MidiInputHandler*, std::map<juce::String, juce::String>> attached;
+    std::unique_ptr<PortListWatch> watch;
 };
 } // namespace lumo

@@ -2,6 +2,8 @@
 
 #include "midi/SysexFrame.h"
 
+#include <algorithm>
+
 namespace lumo
 {
 class MidiManager::IncomingMessageCallback final : public juce::CallbackMessage
@@ -30,55 +32,62 @@ MidiManager::MidiManager (std::unique_ptr<MidiPortSystem> p) : ports (std::move 
     // Create the weak-reference master here, on the message thread, so that port threads
     // only ever copy it.
     selfReference = this;
+    knownInputs = ports->getInputNames();
+    knownOutputs = ports->getOutputNames();
 }
 
 MidiManager::~MidiManager()
 {
+    cancelPendingUpdate();
+    ports->followChanges (nullptr);
     // Stop deliveries first: after this no port thread is inside handleIncomingMidiMessage.
     ports->detachAll (*this);
-    {
-        const juce::ScopedLock sl (outputLock);
-        outputOpen = false;
-        output.reset();
-    }
+    closeOutput();
     masterReference.clear();
 }
 
-void MidiManager::selectMainInput (int index) { selectInput (mainInputIndex, mainInputName, index); }
-void MidiManager::selectThruInput (int index) { selectInput (thruInputIndex, thruInputName, index); }
-
-void MidiManager::selectInput (int& storedIndex, std::optional<juce::String>& storedName, int index)
-{
-    auto names = ports->getInputNames();
-
-    // The port chosen before stays open, but its messages stop reaching this manager.
-    if (storedIndex != 0 && juce::isPositiveAndBelow (storedIndex - 1, names.size()))
-        ports->detachInput (storedIndex - 1, *this);
-
-    storedName.reset();
-    if (index != 0 && juce::isPositiveAndBelow (index - 1, names.size()))
-    {
-        ports->attachInput (index - 1, *this);
-        storedName = names[index - 1];
-    }
-
-    storedIndex = index;
-}
-
-juce::Result MidiManager::openOutput (int position)
+void MidiManager::closeOutput()
 {
     const juce::ScopedLock sl (outputLock);
     outputOpen = false;
+    outputGone = false;
     output.reset();
-    if (position < 0)
-        return juce::Result::ok();
+    outputName.clear();
+    ++outputGeneration;
+}
 
-    auto opening = ports->openOutputOrSayWhy (position);
-    output = std::move (opening.port);
-    outputOpen = output != nullptr;
-    if (output != nullptr)
-        return juce::Result::ok();
-    return juce::Result::fail (opening.problem.isNotEmpty() ? opening.problem : juce::String ("it could not be opened"));
+void MidiManager::recordLoss (const juce::String& portName)
+{
+    {
+        const juce::ScopedLock sl (lossLock);
+        lastLostPort = portName;
+    }
+    ++portLosses;
+}
+
+void MidiManager::addListener (Listener* listener)
+{
+    if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
+}
+
+void MidiManager::removeListener (Listener* listener)
+{
+    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+void MidiManager::tellListeners (void (Listener::*call)())
+{
+    const auto all = listeners;
+    for (auto* listener : all)
+        if (std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
+            (listener->*call)();
+}
+
+juce::String MidiManager::getLastLostPort() const
+{
+    const juce::ScopedLock sl (lossLock);
+    return lastLostPort;
 }
 
 MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
@@ -89,7 +98,19 @@ MidiManager::SendResult MidiManager::sendNow (const juce::MidiMessage& message)
     const juce::ScopedLock sl (outputLock);
     if (output == nullptr)
         return SendResult::skipped;
-    return output->sendMessageNow (message) ? SendResult::sent : SendResult::failed;
+    if (outputGone.load())
+        return SendResult::deviceGone;
+    if (output->sendMessageNow (message))
+        return SendResult::sent;
+    if (! output->hasGone())
+        return SendResult::failed;
+
+    // Known from the port itself, perhaps before the system's lists say so: the message thread
+    // closes the output when it next looks at the ports, which it is asked to do now.
+    outputGone = true;
+    recordLoss (outputName);
+    triggerAsyncUpdate();
+    return SendResult::deviceGone;
 }
 
 MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& message)
@@ -103,6 +124,16 @@ MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& messa
     // test has gone out before the line is claimed.
     const juce::ScopedLock sl (outputLock);
     if (transferRunning.load())
+        return SendResult::skipped;
+    return sendNow (message);
+}
+
+MidiManager::SendResult MidiManager::sendMessageToOutput (const juce::MidiMessage& message, std::uint64_t generation)
+{
+    if (transferRunning.load() || outputGeneration.load() != generation)
+        return SendResult::skipped;
+    const juce::ScopedLock sl (outputLock);
+    if (transferRunning.load() || outputGeneration.load() != generation)
         return SendResult::skipped;
     return sendNow (message);
 }
@@ -132,10 +163,12 @@ MidiManager::SendResult MidiManager::sendFrame (const Bytes& frame)
 
 void MidiManager::beginTransfer (FirmwareAckSink* acknowledgements)
 {
+    // Last chance for what must still go out before the line is held (a note off).
+    tellListeners (&Listener::midiOutputReleasing);
     {
         const juce::ScopedLock sl (ackSinkLock);
         ackSink = acknowledgements;
-        ackSourceName = mainInputName;
+        ackSourceName = mainInput.deliveringName;
         ackDeviceId = DeviceId;
         ackSinkSet = acknowledgements != nullptr;
     }
@@ -152,6 +185,9 @@ void MidiManager::endTransfer()
         ackSink = nullptr;
     }
     transferRunning = false;
+    // A port that went away meanwhile was only noted: the output is closed (and a returning
+    // port opened) now that nothing writes to it.
+    triggerAsyncUpdate();
 }
 MidiManager::SendResult MidiManager::sendTransferMessage (const juce::MidiMessage& message) { return sendNow (message); }
 

@@ -9,39 +9,94 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lumo
 {
 /** The one owner of the program's MIDI ports. It holds the single output through which every
     message to the synthesizer leaves, attaches the main and thru inputs, and moves every
     incoming message off the port's thread onto the message thread, where `dispatchIncoming`
-    checks and routes it. */
-class MidiManager final : private MidiInputHandler
+    checks and routes it.
+
+    Ports are chosen by name. A chosen port that is not there (not plugged in yet, or gone)
+    stays chosen, shown as not connected, and is opened when it appears; while the manager
+    follows the port lists (`followPortChanges`), it notices ports coming and going without
+    being asked. A chosen output or main input that goes away counts as a loss
+    (`getPortLosses`), by which running transfers know to end at once. */
+class MidiManager final : private MidiInputHandler, private juce::AsyncUpdater
 {
 public:
+    /** Told on the message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The port lists changed, or a chosen port was connected or went away. */
+        virtual void midiPortsChanged() {}
+        /** The output is about to close or change, or a firmware transfer is about to hold the
+            line: whatever must still reach it (a note off) goes now. Not called when the
+            output has gone, since nothing can reach it then. */
+        virtual void midiOutputReleasing() {}
+    };
+
     explicit MidiManager (std::unique_ptr<MidiPortSystem> ports);
     ~MidiManager() override;
 
     MidiPortSystem& getPorts() noexcept { return *ports; }
 
-    /** index 0 = none; k >= 1 = input k - 1 of the current list. A port chosen earlier stays
-        open; only its messages no longer reach this manager. The chosen port's name is
-        remembered here, so that matching an incoming message's source never has to ask the
-        port system (for the system's ports an enumeration of every device) again. */
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    // Choosing ports -------------------------------------------------------------------------
+    /** Chooses the main input by name (empty: none). A port chosen earlier stays open; only
+        its messages no longer reach this manager. */
+    void chooseMainInput (const juce::String& name);
+    void chooseThruInput (const juce::String& name);
+
+    /** Closes the current output, then chooses the output of that name (empty: none). Fails,
+        saying why, when the port is there but cannot be opened; the choice is then none. A
+        port that is not there stays chosen and opens when it appears. */
+    juce::Result chooseOutput (const juce::String& name);
+
+    const juce::String& getMainInputName() const noexcept { return mainInput.chosen; }
+    const juce::String& getThruInputName() const noexcept { return thruInput.chosen; }
+    const juce::String& getOutputName() const noexcept { return chosenOutput; }
+    bool isMainInputConnected() const noexcept { return mainInput.connected; }
+    bool isThruInputConnected() const noexcept { return thruInput.connected; }
+
+    /** Chooses by position in the list as it is now (0 = none; k = input k - 1). */
     void selectMainInput (int index);
     void selectThruInput (int index);
-    int getMainInputIndex() const noexcept { return mainInputIndex; }
-    int getThruInputIndex() const noexcept { return thruInputIndex; }
-
-    /** Closes the current output, then opens output `position` of the current list; a negative
-        position only closes. Fails, saying why where the port system can tell, when no output
-        is open afterwards although one was asked for. */
+    /** Chooses output `position` of the list as it is now; a negative position only closes.
+        Fails when no output is open afterwards although one was asked for. */
     juce::Result openOutput (int position);
 
-    /** Whether an output is open. Read without the output lock, which a firmware transfer holds
-        for as long as the wire takes a message: the message thread asks this for every message
-        it forwards and must never wait for the wire. */
-    bool hasOutput() const noexcept { return outputOpen.load(); }
+    /** The lists as the manager last saw them (at construction, on a choice, or when
+        following): what the selectors show, without asking the system again. */
+    const juce::StringArray& getKnownInputs() const noexcept { return knownInputs; }
+    const juce::StringArray& getKnownOutputs() const noexcept { return knownOutputs; }
+
+    // Following the ports ----------------------------------------------------------------------
+    /** From now on, ports appearing and going are noticed as the port system reports them: a
+        chosen port that appears is opened, one that goes is closed, and, with
+        `openArrivingLumoPorts`, a port whose name contains "Lumo" that appears is chosen
+        where no port is chosen. */
+    void followPortChanges (bool openArrivingLumoPorts);
+
+    /** Looks at the port lists now and acts on what changed (what following does). */
+    void refreshPorts();
+
+    /** How many times a chosen output or main input has gone away so far. A run notes the
+        count when it starts; a different count later means its device went away. */
+    int getPortLosses() const noexcept { return portLosses.load(); }
+    /** The name of the port that went away last. */
+    juce::String getLastLostPort() const;
+
+    // Sending -----------------------------------------------------------------------------------
+    /** Whether an output is open and not known to be gone. Read without the output lock, which
+        a firmware transfer holds for as long as the wire takes a message: the message thread
+        asks this for every message it forwards and must never wait for the wire. */
+    bool hasOutput() const noexcept { return outputOpen.load() && ! outputGone.load(); }
 
     /** What became of a message handed to the manager. */
     enum class SendResult
@@ -50,8 +105,12 @@ public:
         /** No output is open, or a firmware transfer holds the line: dropped, by design. */
         skipped,
         /** The output could not take the whole message (its device failed or stalled). */
-        failed
+        failed,
+        /** The output's device has gone: nothing sent can arrive. */
+        deviceGone
     };
+
+    static bool isFailure (SendResult result) noexcept { return result == SendResult::failed || result == SendResult::deviceGone; }
 
     /** Sends at once when an output is open; otherwise does nothing. Safe from any thread:
         sends, and replacing or closing the output, are serialised. While a firmware transfer
@@ -59,6 +118,13 @@ public:
         transfer's write, and decided again under the output lock, so none can slip in once
         the line is held. */
     SendResult sendMessage (const juce::MidiMessage& message);
+
+    /** Each output the manager opens, and each close, gets a new number. */
+    std::uint64_t getOutputGeneration() const noexcept { return outputGeneration.load(); }
+
+    /** sendMessage, but only to the output numbered `generation`: a message meant for one port
+        (the note off of a note played there) never reaches another one opened since. */
+    SendResult sendMessageToOutput (const juce::MidiMessage& message, std::uint64_t generation);
 
     /** After a send failed: how many of the `messageSize`-byte messages sent whole just before
         it were still waiting in the output, and so may never reach the synthesizer. Nothing
@@ -79,6 +145,7 @@ public:
     bool isTransferRunning() const noexcept { return transferRunning.load(); }
     SendResult sendTransferMessage (const juce::MidiMessage& message);
 
+    // Receivers ---------------------------------------------------------------------------------
     void setSoundStore (PatchReceiver* store) noexcept { soundStore = store; }
     void setMultiStore (MultiReceiver* store) noexcept { multiStore = store; }
     void setFirmwarePage (FirmwareReceiver* page) noexcept { firmwarePage = page; }
@@ -105,25 +172,55 @@ public:
     class IncomingMessageCallback;
 
 private:
+    /** An input role (main or thru): the port chosen, and whether it is attached now. */
+    struct InputRole
+    {
+        juce::String chosen;
+        bool connected = false;
+        /** What deliveries are matched against: the chosen name while connected. */
+        std::optional<juce::String> deliveringName;
+    };
+
     void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) override;
+    void handleAsyncUpdate() override { refreshPorts(); }
     /** On the input's thread: hands a FirmwareAck to the transfer's sink; false for anything else. */
     bool takeFirmwareAck (const juce::String& sourceName, const juce::MidiMessage& message);
-    void selectInput (int& storedIndex, std::optional<juce::String>& storedName, int index);
+
+    void chooseInput (InputRole& role, const InputRole& other, const juce::String& name);
+    void attach (InputRole& role);
+    void detach (InputRole& role, const InputRole& other);
+    bool refreshInput (InputRole& role, const InputRole& other, bool isMain);
+    bool refreshOutput();
+    void chooseArrivingLumoPorts (const juce::StringArray& newInputs, const juce::StringArray& newOutputs);
+    bool openChosenOutput (juce::String& problem);
+    void releaseOutput();
+    void closeOutput();
+    void recordLoss (const juce::String& portName);
+    /** Calls every listener, also when one of them removes another or itself. */
+    void tellListeners (void (Listener::*call)());
     void dispatchSysex (const Byte* frame, std::size_t size);
     SendResult sendNow (const juce::MidiMessage& message);
 
     std::unique_ptr<MidiPortSystem> ports;
-    int mainInputIndex = 0;
-    int thruInputIndex = 0;
-    /** Names of the chosen inputs as the port system listed them when they were chosen; none
-        when no input is chosen or its position did not exist. */
-    std::optional<juce::String> mainInputName, thruInputName;
+    juce::StringArray knownInputs, knownOutputs;
+    InputRole mainInput, thruInput;
+    juce::String chosenOutput;
+    bool following = false;
+    bool openArrivingLumoPorts = false;
 
     juce::CriticalSection outputLock;
     std::unique_ptr<MidiOutputPort> output;
-    /** Follows `output` (changed under the lock), for readers that must not take it. */
+    /** The open output's name (under the lock). */
+    juce::String outputName;
+    /** Follow `output` (changed under the lock), for readers that must not take it. */
     std::atomic<bool> outputOpen { false };
+    std::atomic<bool> outputGone { false };
+    std::atomic<std::uint64_t> outputGeneration { 0 };
     std::atomic<bool> transferRunning { false };
+
+    std::atomic<int> portLosses { 0 };
+    juce::CriticalSection lossLock;
+    juce::String lastLostPort;
 
     /** The transfer's acknowledgement sink, with the main input and device number as they were
         when the line was claimed (the input's thread must not read the message thread's). Held
@@ -135,6 +232,8 @@ private:
     int ackDeviceId = 0;
 
     juce::WeakReference<MidiManager> selfReference;
+    /** Message thread only. */
+    std::vector<Listener*> listeners;
 
     PatchReceiver* soundStore = nullptr;
     MultiReceiver* multiStore = nullptr;

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,7 +19,8 @@ public:
 
 /** An open MIDI output. sendMessageNow blocks until the port has taken the whole message and
     returns true; it returns false when the port could not take it (the device failed, or took
-    nothing for several seconds), in which case the receiver got at most a part of it. */
+    nothing for several seconds, or is gone), in which case the receiver got at most a part
+    of it. */
 class MidiOutputPort
 {
 public:
@@ -29,19 +31,26 @@ public:
         held, not yet on the wire. They never arrive when the wire has stopped, and are thrown
         away when the output closes. Nothing when the port cannot tell. */
     virtual std::optional<std::size_t> bytesWaitingAfterFailure() const { return std::nullopt; }
+
+    /** Whether the device behind the port has gone (unplugged, or the program that offered the
+        port has ended), so that nothing sent can arrive any more. Asked from the thread that
+        sends; answers from what the port itself knows, without waiting. */
+    virtual bool hasGone() { return false; }
 };
 
 /** An output as opening it went: the port, or why an existing port could not be opened. */
 struct OutputOpening
 {
     std::unique_ptr<MidiOutputPort> port;
-    /** Empty when opened, or when there is nothing to say (no port at that position). */
+    /** Empty when opened, or when there is nothing to say (no port of that name). */
     juce::String problem;
 };
 
-/** The MIDI ports the program can reach, by list position as the user sees them in the
-    selectors. Two implementations exist: the system's ports through JUCE, and the in-process
-    virtual pair with the simulated synthesizer behind it; CombinedMidiPorts lists both. */
+/** The MIDI ports the program can reach, by name as the user sees them in the selectors. Ports
+    are always acted on by name, looked up in the list as it is at that moment: a position in a
+    list fetched earlier may by then belong to another port. Two implementations exist: the
+    system's ports through JUCE, and the in-process virtual ports with a peer (the simulated
+    synthesizer) behind each; CombinedMidiPorts lists both. */
 class MidiPortSystem
 {
 public:
@@ -51,24 +60,29 @@ public:
     virtual juce::StringArray getOutputNames() = 0;
 
     /** True for ports that must never be chosen automatically (the simulator's). */
-    virtual bool isSimulatedInput (int /*position*/) { return false; }
-    virtual bool isSimulatedOutput (int /*position*/) { return false; }
+    virtual bool isSimulated (const juce::String& /*portName*/) { return false; }
 
-    /** Opens input `position` if it is not open yet and starts delivering its messages to the
-        handler. Does nothing for a position that does not exist. */
-    virtual void attachInput (int position, MidiInputHandler& handler) = 0;
+    /** Opens the input of that name if it is not open yet and starts delivering its messages
+        to the handler. False when there is no such input now. Attaching again after the port
+        has gone and come back reaches the port as it is now. */
+    virtual bool attachInput (const juce::String& name, MidiInputHandler& handler) = 0;
 
-    /** Stops delivering input `position` to the handler; the port itself stays open. */
-    virtual void detachInput (int position, MidiInputHandler& handler) = 0;
+    /** Stops delivering that input to the handler; the port itself may stay open. */
+    virtual void detachInput (const juce::String& name, MidiInputHandler& handler) = 0;
 
     /** Stops every delivery to the handler; called before the handler goes away. */
     virtual void detachAll (MidiInputHandler& handler) = 0;
 
-    /** Opens output `position`; null when it does not exist or cannot be opened. */
-    virtual std::unique_ptr<MidiOutputPort> openOutput (int position) = 0;
+    /** Opens the output of that name; no port (and no problem) when there is none. */
+    virtual OutputOpening openOutput (const juce::String& name) = 0;
 
-    /** The same, saying why a port that exists could not be opened ("another program is using
-        it"). Port systems that cannot tell say nothing. */
-    virtual OutputOpening openOutputOrSayWhy (int position) { return { openOutput (position), {} }; }
+    /** From now on calls `onChange` on the message thread soon after ports may have appeared
+        or gone (a few may come for one change; some for none); null stops it. Port systems
+        whose lists never change never call it. */
+    virtual void followChanges (std::function<void()> onChange) { juce::ignoreUnused (onChange); }
+
+    // Conveniences for callers that hold a position in a list they have just fetched.
+    bool isSimulatedInput (int position) { return isSimulated (getInputNames()[position]); }
+    bool isSimulatedOutput (int position) { return isSimulated (getOutputNames()[position]); }
 };
 } // namespace lumo

@@ -36,5 +36,8 @@ public:
 
     /** Bytes the device holds but has not sent yet; nothing when it cannot tell. */
     virtual std::optional<std::size_t> bytesWaiting() = 0;
+
+    /** Whether the device has been disconnected (a USB interface pulled out). */
+    virtual bool isGone() { return false; }
 };
 } // namespace lumo

@@ -34,6 +34,7 @@ public:
 
     bool sendMessageNow (const juce::MidiMessage& message) override;
     std::optional<std::size_t> bytesWaitingAfterFailure() const override;
+    bool hasGone() override { return device->isGone(); }
 
     /** Writes `size` bytes whole, waiting for room as long as the device keeps making some. */
     Outcome write (const Byte* data, std::size_t size);

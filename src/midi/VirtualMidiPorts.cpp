@@ -100,9 +100,12 @@ namespace
     class VirtualOutput final : public MidiOutputPort
     {
     public:
-        explicit VirtualOutput (VirtualMidiPeer& p) : peer (p) {}
+        VirtualOutput (VirtualMidiPeer& p, std::shared_ptr<std::atomic<bool>> pairPresent) : peer (p), present (std::move (pairPresent)) {}
+
         bool sendMessageNow (const juce::MidiMessage& message) override
         {
+            if (! present->load())
+                return false;
             peer.receive (message);
             return true;
         }
@@ -110,54 +113,134 @@ namespace
         // The peer takes every message whole before the send returns.
         std::optional<std::size_t> bytesWaitingAfterFailure() const override { return std::size_t { 0 }; }
 
+        bool hasGone() override { return ! present->load(); }
+
     private:
         VirtualMidiPeer& peer;
+        std::shared_ptr<std::atomic<bool>> present;
     };
 } // namespace
 
-VirtualMidiPorts::VirtualMidiPorts (VirtualMidiPeer& p) : peer (p)
-{
-    peer.setEmitter ([this] (const juce::MidiMessage& m) { deliver (m); });
-}
+VirtualMidiPorts::VirtualMidiPorts() = default;
+
+VirtualMidiPorts::VirtualMidiPorts (VirtualMidiPeer& peer) { addPair (portName, peer, true); }
 
 VirtualMidiPorts::~VirtualMidiPorts()
 {
-    peer.setEmitter (nullptr);
+    cancelPendingUpdate();
+    for (const auto& name : names())
+        removePair (name);
 }
 
-void VirtualMidiPorts::deliver (const juce::MidiMessage& message)
+void VirtualMidiPorts::addPair (const juce::String& name, VirtualMidiPeer& peer, bool simulated)
 {
-    const juce::ScopedLock sl (handlerLock);
-    for (auto* h : handlers)
-        h->handleIncomingMidiMessage (portName, message);
+    {
+        const juce::ScopedLock sl (lock);
+        if (find (name) != nullptr)
+            return;
+        pairs.push_back ({ name, &peer, simulated, std::make_shared<std::atomic<bool>> (true), {} });
+    }
+    peer.setEmitter ([this, name] (const juce::MidiMessage& m) { deliver (name, m); });
+    triggerAsyncUpdate();
 }
 
-void VirtualMidiPorts::attachInput (int position, MidiInputHandler& handler)
+void VirtualMidiPorts::removePair (const juce::String& name)
 {
-    if (position != 0)
-        return;
-    const juce::ScopedLock sl (handlerLock);
-    if (std::find (handlers.begin(), handlers.end(), &handler) == handlers.end())
-        handlers.push_back (&handler);
+    VirtualMidiPeer* peer = nullptr;
+    {
+        const juce::ScopedLock sl (lock);
+        auto* pair = find (name);
+        if (pair == nullptr)
+            return;
+        peer = pair->peer;
+        pair->present->store (false);
+        pair->handlers.clear();
+    }
+
+    // Not under the lock: an emission in progress holds the peer's lock and waits for ours.
+    peer->setEmitter (nullptr);
+    {
+        const juce::ScopedLock sl (lock);
+        pairs.erase (std::remove_if (pairs.begin(), pairs.end(), [&] (const Pair& p) { return p.name == name; }), pairs.end());
+    }
+    triggerAsyncUpdate();
 }
 
-void VirtualMidiPorts::detachInput (int position, MidiInputHandler& handler)
+juce::StringArray VirtualMidiPorts::names()
 {
-    if (position == 0)
-        detachAll (handler);
+    const juce::ScopedLock sl (lock);
+    juce::StringArray list;
+    for (const auto& pair : pairs)
+        list.add (pair.name);
+    return list;
+}
+
+VirtualMidiPorts::Pair* VirtualMidiPorts::find (const juce::String& name)
+{
+    for (auto& pair : pairs)
+        if (pair.name == name)
+            return &pair;
+    return nullptr;
+}
+
+bool VirtualMidiPorts::isSimulated (const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    const auto* pair = find (name);
+    return pair != nullptr && pair->simulated;
+}
+
+void VirtualMidiPorts::deliver (const juce::String& name, const juce::MidiMessage& message)
+{
+    const juce::ScopedLock sl (lock);
+    if (auto* pair = find (name))
+        for (auto* h : pair->handlers)
+            h->handleIncomingMidiMessage (name, message);
+}
+
+bool VirtualMidiPorts::attachInput (const juce::String& name, MidiInputHandler& handler)
+{
+    const juce::ScopedLock sl (lock);
+    auto* pair = find (name);
+    if (pair == nullptr)
+        return false;
+    if (std::find (pair->handlers.begin(), pair->handlers.end(), &handler) == pair->handlers.end())
+        pair->handlers.push_back (&handler);
+    return true;
+}
+
+void VirtualMidiPorts::detachInput (const juce::String& name, MidiInputHandler& handler)
+{
+    const juce::ScopedLock sl (lock);
+    if (auto* pair = find (name))
+        pair->handlers.erase (std::remove (pair->handlers.begin(), pair->handlers.end(), &handler), pair->handlers.end());
 }
 
 void VirtualMidiPorts::detachAll (MidiInputHandler& handler)
 {
-    const juce::ScopedLock sl (handlerLock);
-    handlers.erase (std::remove (handlers.begin(), handlers.end(), &handler), handlers.end());
+    const juce::ScopedLock sl (lock);
+    for (auto& pair : pairs)
+        pair.handlers.erase (std::remove (pair.handlers.begin(), pair.handlers.end(), &handler), pair.handlers.end());
 }
 
-std::unique_ptr<MidiOutputPort> VirtualMidiPorts::openOutput (int position)
+OutputOpening VirtualMidiPorts::openOutput (const juce::String& name)
 {
-    if (position != 0)
-        return nullptr;
-    return std::make_unique<VirtualOutput> (peer);
+    const juce::ScopedLock sl (lock);
+    auto* pair = find (name);
+    if (pair == nullptr)
+        return {};
+    return { std::make_unique<VirtualOutput> (*pair->peer, pair->present), {} };
+}
+
+void VirtualMidiPorts::followChanges (std::function<void()> callback)
+{
+    onChange = std::move (callback);
+}
+
+void VirtualMidiPorts::handleAsyncUpdate()
+{
+    if (onChange)
+        onChange();
 }
 
 //==============================================================================
@@ -180,34 +263,17 @@ juce::StringArray CombinedMidiPorts::getOutputNames()
     return names;
 }
 
-bool CombinedMidiPorts::isSimulatedInput (int position)
+bool CombinedMidiPorts::isSimulated (const juce::String& name) { return system->isSimulated (name) || virtualPorts->isSimulated (name); }
+
+bool CombinedMidiPorts::attachInput (const juce::String& name, MidiInputHandler& handler)
 {
-    auto n = system->getInputNames().size();
-    return position < n ? system->isSimulatedInput (position) : virtualPorts->isSimulatedInput (position - n);
+    return system->attachInput (name, handler) || virtualPorts->attachInput (name, handler);
 }
 
-bool CombinedMidiPorts::isSimulatedOutput (int position)
+void CombinedMidiPorts::detachInput (const juce::String& name, MidiInputHandler& handler)
 {
-    auto n = system->getOutputNames().size();
-    return position < n ? system->isSimulatedOutput (position) : virtualPorts->isSimulatedOutput (position - n);
-}
-
-void CombinedMidiPorts::attachInput (int position, MidiInputHandler& handler)
-{
-    auto n = system->getInputNames().size();
-    if (position < n)
-        system->attachInput (position, handler);
-    else
-        virtualPorts->attachInput (position - n, handler);
-}
-
-void CombinedMidiPorts::detachInput (int position, MidiInputHandler& handler)
-{
-    auto n = system->getInputNames().size();
-    if (position < n)
-        system->detachInput (position, handler);
-    else
-        virtualPorts->detachInput (position - n, handler);
+    system->detachInput (name, handler);
+    virtualPorts->detachInput (name, handler);
 }
 
 void CombinedMidiPorts::detachAll (MidiInputHandler& handler)
@@ -216,9 +282,17 @@ void CombinedMidiPorts::detachAll (MidiInputHandler& handler)
     virtualPorts->detachAll (handler);
 }
 
-OutputOpening CombinedMidiPorts::openOutputOrSayWhy (int position)
+OutputOpening CombinedMidiPorts::openOutput (const juce::String& name)
 {
-    auto n = system->getOutputNames().size();
-    return position < n ? system->openOutputOrSayWhy (position) : virtualPorts->openOutputOrSayWhy (position - n);
+    auto opening = system->openOutput (name);
+    if (opening.port != nullptr || opening.problem.isNotEmpty())
+        return opening;
+    return virtualPorts->openOutput (name);
+}
+
+void CombinedMidiPorts::followChanges (std::function<void()> onChange)
+{
+    system->followChanges (onChange);
+    virtualPorts->followChanges (std::move (onChange));
 }
 } // namespace lumo

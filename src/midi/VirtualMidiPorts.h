@@ -2,8 +2,9 @@
 
 #include "midi/MidiPorts.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -67,34 +68,64 @@ private:
     std::atomic<int> busy { 0 };
 };
 
-/** The in-process virtual port pair: one input and one output, both named
-    "Virtual Lumo (simulator)", with a peer behind them. */
-class VirtualMidiPorts final : public MidiPortSystem
+/** The in-process virtual ports: pairs of an input and an output of the same name, each with a
+    peer behind it. The program offers one, "Virtual Lumo (simulator)"; pairs can come and go
+    while the program runs, as devices are plugged in and pulled out (tests use this to play a
+    synthesizer that is switched on, or unplugged, at a moment of their choosing). */
+class VirtualMidiPorts final : public MidiPortSystem, private juce::AsyncUpdater
 {
 public:
     static constexpr const char* portName = "Virtual Lumo (simulator)";
 
+    /** No pairs until added. */
+    VirtualMidiPorts();
+
+    /** The simulator's pair, named `portName`, never chosen automatically. */
     explicit VirtualMidiPorts (VirtualMidiPeer& peer);
+
     ~VirtualMidiPorts() override;
 
-    juce::StringArray getInputNames() override { return { portName }; }
-    juce::StringArray getOutputNames() override { return { portName }; }
-    bool isSimulatedInput (int) override { return true; }
-    bool isSimulatedOutput (int) override { return true; }
-    void attachInput (int position, MidiInputHandler& handler) override;
-    void detachInput (int position, MidiInputHandler& handler) override;
+    /** A pair of that name with `peer` behind it, from now on; any thread. A `simulated` pair is
+        never chosen automatically. A peer serves one pair at a time. */
+    void addPair (const juce::String& name, VirtualMidiPeer& peer, bool simulated);
+
+    /** The pair is gone, as an unplugged device is; any thread (a peer may pull its own plug
+        while it receives). Its input delivers nothing more, and its open outputs fail and say
+        that their device has gone. */
+    void removePair (const juce::String& name);
+
+    juce::StringArray getInputNames() override { return names(); }
+    juce::StringArray getOutputNames() override { return names(); }
+    bool isSimulated (const juce::String& name) override;
+    bool attachInput (const juce::String& name, MidiInputHandler& handler) override;
+    void detachInput (const juce::String& name, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+    OutputOpening openOutput (const juce::String& name) override;
+    void followChanges (std::function<void()> onChange) override;
 
 private:
-    void deliver (const juce::MidiMessage& message);
+    struct Pair
+    {
+        juce::String name;
+        VirtualMidiPeer* peer = nullptr;
+        bool simulated = false;
+        /** Shared with the pair's open outputs, which fail once it is false. */
+        std::shared_ptr<std::atomic<bool>> present;
+        std::vector<MidiInputHandler*> handlers;
+    };
 
-    VirtualMidiPeer& peer;
-    juce::CriticalSection handlerLock;
-    std::vector<MidiInputHandler*> handlers;
+    juce::StringArray names();
+    Pair* find (const juce::String& name);
+    void deliver (const juce::String& name, const juce::MidiMessage& message);
+    void handleAsyncUpdate() override;
+
+    juce::CriticalSection lock;
+    std::vector<Pair> pairs;
+    std::function<void()> onChange; // message thread only
 };
 
-/** The system's ports first, in their own order, then the virtual pair. */
+/** The system's ports first, in their own order, then the virtual ones. A name both offer is
+    the system's. */
 class CombinedMidiPorts final : public MidiPortSystem
 {
 public:
@@ -102,13 +133,12 @@ public:
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
-    bool isSimulatedInput (int position) override;
-    bool isSimulatedOutput (int position) override;
-    void attachInput (int position, MidiInputHandler& handler) override;
-    void detachInput (int position, MidiInputHandler& handler) override;
+    bool isSimulated (const juce::String& name) override;
+    bool attachInput (const juce::String& name, MidiInputHandler& handler) override;
+    void detachInput (const juce::String& name, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return openOutputOrSayWhy (position).port; }
-    OutputOpening openOutputOrSayWhy (int position) override;
+    OutputOpening openOutput (const juce::String& name) override;
+    void followChanges (std::function<void()> onChange) override;
 
 private:
     std::unique_ptr<MidiPortSystem> system, virtualPorts;

@@ -14,6 +14,7 @@ SoundStore::SoundStore (DeviceContext& e, MidiManager& manager, UserNotifier& n)
     for (auto& bank : banks)
         bank.fill (init);
     editBuffer = init;
+    originalPatch = init;
 
     midiManager.setSoundStore (this);
 }
@@ -189,6 +190,7 @@ void SoundStore::receivePatchReply (const Byte* patch, Byte checksum, Byte bank,
     const auto received = PatchRecord::fromParameters (patch);
     for (int index = 0; index < numParameters; ++index)
         setParameter (index, received.bytes[(size_t) index], true);
+    originalPatch = received;
     refreshViews();
 }
 
@@ -200,6 +202,7 @@ void SoundStore::loadIntoEditBuffer (const PatchRecord& chosen)
         setParameter (index, patch.bytes[(size_t) index], true);
 
     editBuffer = patch;
+    originalPatch = patch;
     setModified (false);
     refreshViews();
 
@@ -212,6 +215,23 @@ void SoundStore::reportSighting (const PatchRecord& patch, const PatchSource& so
 {
     if (patchSightings != nullptr)
         patchSightings->patchSeen (patch.parameters(), source);
+}
+
+// Restoring ----------------------------------------------------------------------------------
+
+void SoundStore::restoreSlot (int bank, int slot, const PatchRecord& record)
+{
+    if (! isValidBank (bank) || ! isValidSlot (slot))
+        return;
+    banks[(size_t) bank][(size_t) slot] = record;
+    if (auto* librarian = viewIn (PatchViewSlot::patchEditorPage))
+        librarian->bankContentChanged (bank);
+}
+
+void SoundStore::restoreModified (bool nowModified)
+{
+    if (nowModified != modified)
+        setModified (nowModified);
 }
 
 // State --------------------------------------------------------------------------------------

@@ -161,6 +161,22 @@ public:
     bool isModified() const noexcept { return modified; }
     int getReceiveBank() const noexcept { return receiveBank; }
 
+    /** The patch as it was when it was last chosen, initialised, fetched from the synthesizer
+        or committed: what the edited patch is compared with. The init patch at start. */
+    const PatchRecord& getOriginalPatch() const noexcept { return originalPatch; }
+
+    // Going back to an earlier state (undo and redo) ---------------------------------------
+    // Edit-buffer bytes go back through setParameter, so that the synthesizer hears them;
+    // these put back what a step changed besides, and send nothing.
+
+    /** The slot holds `record` again; the librarian view repaints its bank. */
+    void restoreSlot (int bank, int slot, const PatchRecord& record);
+
+    /** Whether the edit buffer counts as holding uncommitted changes (the Commit button follows). */
+    void restoreModified (bool nowModified);
+
+    void restoreOriginalPatch (const PatchRecord& patch) noexcept { originalPatch = patch; }
+
     static bool isValidBank (int bank) noexcept { return bank == 0 || bank == 1; }
     static bool isValidSlot (int slot) noexcept { return slot >= 0 && slot < numSlots; }
 
@@ -184,10 +200,11 @@ private:
     UserNotifier& notifier;
     PatchSightings* patchSightings = nullptr;
     MessageCatalogue catalogue;
-    SendFailureNotice sendFailures { notifier, sendErrorTitle };
+    SendFailureNotice sendFailures { notifier, midiManager, sendErrorTitle };
 
     std::array<EditorBank, numBanks> banks;
     PatchRecord editBuffer;
+    PatchRecord originalPatch;
 
     JUCE_DECLARE_NON_COPYABLE (SoundStore)
 };

@@ -10,14 +10,6 @@ namespace
     // A bank or program byte travels as a 7-bit frame byte.
     bool fitsFrameByte (int value) noexcept { return value >= 0 && value <= 0x7F; }
 
-    juce::String bankNotSentText (int failedProgram, std::optional<int> stillWaiting)
-    {
-        const auto waitingText = sendfailure::stillWaitingSentence (stillWaiting, failedProgram, "patch", "patches");
-        return "The bank could not be sent completely: the MIDI output stopped taking data at patch "
-               + juce::String (failedProgram) + ", so patches " + juce::String (failedProgram) + " to 127 were not sent."
-               + (waitingText.isEmpty() ? juce::String() : " " + waitingText)
-               + "\n\nPlease check the MIDI connection and send the bank again.";
-    }
 } // namespace
 
 void SoundStore::requestBank (int editorBank, int synthBank)
@@ -39,8 +31,12 @@ void SoundStore::sendBank (int editorBank, int synthBank)
     // fault, each after its own wait.
     const auto& bank = banks[(size_t) editorBank];
     for (int program = 0; program < numSlots; ++program)
-        if (catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, bank[(size_t) program].parameters()) == MidiManager::SendResult::failed)
-            return notifier.warn (sendErrorTitle, bankNotSentText (program, midiManager.messagesWaitingAfterFailure (sysex::patchDumpSize)));
+    {
+        const auto sent = catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, bank[(size_t) program].parameters());
+        if (MidiManager::isFailure (sent))
+            return notifier.warn (sendErrorTitle,
+                                  sendfailure::runStoppedText ("The bank", sent, midiManager, program, sysex::patchDumpSize, "patch", "patches"));
+    }
 }
 
 void SoundStore::sendEditBuffer (int synthBank, int program)

@@ -34,6 +34,8 @@ void SoundStore::commitEditBuffer (int bank, int slot, int synthBank)
         return;
 
     banks[(size_t) bank][(size_t) slot] = editBuffer;
+    // What is committed is what the edited patch is compared with from now on.
+    originalPatch = editBuffer;
     setModified (false);
     reportSighting (editBuffer, { SourceKind::commit, synthBank, slot, {} });
 }

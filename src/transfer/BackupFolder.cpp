@@ -139,6 +139,53 @@ MovedAside moveAside (const juce::File& folder, const juce::StringArray& names)
     return result;
 }
 
+WrittenBackup writeBackup (const juce::File& folder, const std::vector<PendingFile>& files)
+{
+    WrittenBackup result;
+    juce::StringArray saved;
+    for (const auto& pending : files)
+    {
+        WrittenFile written;
+        written.name = pending.name;
+        if (pending.onlyWith.isNotEmpty() && ! saved.contains (pending.onlyWith))
+        {
+            written.skipped = true;
+        }
+        else
+        {
+            const auto file = folder.getChildFile (pending.name);
+            const auto link = linkTarget (file);
+            const auto outcome = writeAndVerify (file, pending.content);
+            written.saved = outcome.wasOk();
+            written.writeError = outcome.getErrorMessage();
+            if (written.saved)
+            {
+                written.replacedLink = link;
+                saved.add (pending.name);
+            }
+        }
+        result.files.push_back (written);
+    }
+
+    // A folder holding only an earlier backup mixes nothing: it is left as it is until this
+    // backup has saved something.
+    if (saved.isEmpty())
+        return result;
+    juce::StringArray notReplaced;
+    for (const auto& name : allFileNames())
+        if (! saved.contains (name))
+            notReplaced.add (name);
+    result.earlierFiles = moveAside (folder, notReplaced);
+    return result;
+}
+
+juce::String whyNotABackupFolder (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return "\"" + folder.getFullPathName() + "\" is not a folder that can be written to.";
+    return {};
+}
+
 juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names)
 {
     juce::String text;

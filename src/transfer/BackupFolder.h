@@ -58,6 +58,47 @@ struct MovedAside
     Anything else under those names (a folder, a pipe, a device) was never a backup's and stays. */
 MovedAside moveAside (const juce::File& folder, const juce::StringArray& names);
 
+/** One file of a backup, its content ready. */
+struct PendingFile
+{
+    juce::String name;
+    Bytes content;
+    /** When set, the file is written only if the file of this name was saved: a names file
+        is no use without the multis it names. */
+    juce::String onlyWith;
+};
+
+/** What became of one file of a backup. */
+struct WrittenFile
+{
+    juce::String name;
+    bool saved = false;
+    /** Why it was not saved, when it was tried. */
+    juce::String writeError;
+    /** Not tried, because the file it goes with was not saved. */
+    bool skipped = false;
+    /** Where the symbolic link that the saved file replaced pointed; empty when none stood there. */
+    juce::String replacedLink;
+};
+
+struct WrittenBackup
+{
+    /** In the order of the files given. */
+    std::vector<WrittenFile> files;
+    /** The earlier backup's files that this one did not replace, moved out of its way. */
+    MovedAside earlierFiles;
+};
+
+/** Writes a backup's files into the folder, in order, each through writeAndVerify; then, once
+    anything is saved, moves aside whatever an earlier backup left under the names that were not
+    saved now, so that the folder never mixes two backups. A folder that holds only an earlier
+    backup is left as it is when nothing could be saved. Works on the disk for as long as it
+    takes: never on the message thread. */
+WrittenBackup writeBackup (const juce::File& folder, const std::vector<PendingFile>& files);
+
+/** Why a backup cannot go into this folder; empty when it can. */
+juce::String whyNotABackupFolder (const juce::File& folder);
+
 /** The text of the names file: one line per multi, "<number>: <name>". */
 juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names);
 

@@ -2,6 +2,7 @@
 
 #include "store/PatchFile.h"
 #include "store/multi/MultiBankFile.h"
+#include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
@@ -78,13 +79,14 @@ void BackupRun::start()
 
     running = true;
     startMs = clock.nowMs();
+    lossesAtStart = manager.getPortLosses();
     tap = std::make_unique<SessionReplyTap> (manager, SessionReplyTap::Mode::take, clock);
     startUnit (0);
 }
 
 void BackupRun::cancel()
 {
-    if (! running)
+    if (! running || writer.isBusy())
         return;
     cancelRequested = true;
     if (session != nullptr)
@@ -114,6 +116,12 @@ void BackupRun::reportProgress()
 TransferRunProgress BackupRun::currentProgress() const
 {
     TransferRunProgress progress;
+    if (writer.isBusy())
+    {
+        progress.fraction = 1.0;
+        progress.stage = "Saving the files in " + folder.getFullPathName();
+        return progress;
+    }
     if (session == nullptr)
         return progress;
 
@@ -161,6 +169,9 @@ void BackupRun::unitFinished (const TransferSession::Result& fetch)
         case Outcome::outputFailed:
             result.stopReason = "The MIDI output stopped taking data while asking for " + unit.what + ".";
             return finishRun();
+        case Outcome::deviceGone:
+            result.stopReason = "The backup stopped at once: " + sendfailure::deviceWentAway (fetch.lostPort) + " while asking for " + unit.what + ".";
+            return finishRun();
         case Outcome::incomplete:
             if (! fetch.anyReply)
             {
@@ -170,6 +181,14 @@ void BackupRun::unitFinished (const TransferSession::Result& fetch)
             break;
         case Outcome::complete:
             break;
+    }
+
+    // A device that went away between two parts (the input, say, while the output stayed)
+    // would leave the next part waiting for answers that cannot come.
+    if (manager.getPortLosses() != lossesAtStart)
+    {
+        result.stopReason = "The backup stopped at once: " + sendfailure::deviceWentAway (manager.getLastLostPort()) + " after " + unit.what + ".";
+        return finishRun();
     }
 
     if (unit.plan == multis.get())
@@ -197,100 +216,98 @@ void BackupRun::addNamesUnit()
     units.push_back ({ "Multi names", backupfolder::multiNamesFileName(), "names", names.get() });
 }
 
-void BackupRun::writePart (BackupResult::Part& part, const Bytes& content)
-{
-    const auto file = folder.getChildFile (part.fileName);
-    const auto link = backupfolder::linkTarget (file);
-    const auto written = backupfolder::writeAndVerify (file, content);
-    part.saved = written.wasOk();
-    part.writeError = written.getErrorMessage();
-    if (part.saved)
-        part.replacedLink = link;
-}
-
-void BackupRun::writeFiles()
+std::vector<backupfolder::PendingFile> BackupRun::filesToWrite() const
 {
     const auto device = context.getDeviceNumber();
+    std::vector<backupfolder::PendingFile> files;
     // Parts were recorded in the order of the units.
     for (std::size_t i = 0; i < result.parts.size(); ++i)
     {
-        auto& part = result.parts[i];
-        if (! part.fetch.isComplete())
-            continue;
-
+        const auto& part = result.parts[i];
         if (auto* bank = dynamic_cast<PatchBankFetch*> (units[i].plan))
         {
-            const auto patches = bank->allPatches();
-            writePart (part, patchfile::bankFile (device, patches.data()));
-            if (part.saved && patchSightings != nullptr)
-                for (int program = 0; program < PatchBankFetch::numPrograms; ++program)
-                    patchSightings->patchSeen (patches[(size_t) program].parameters(),
-                                               { SourceKind::backup, bank->getSynthBank(), program, folder.getFullPathName() });
+            if (part.fetch.isComplete())
+                files.push_back ({ part.fileName, patchfile::bankFile (device, bank->allPatches().data()), {} });
         }
         else if (units[i].plan == multis.get())
         {
+            if (! part.fetch.isComplete())
+                continue;
             multibankfile::Bank bankOfMultis;
             for (int n = 0; n < MultiBankFetch::numMultis; ++n)
                 bankOfMultis[(std::size_t) n] = *multis->multi (n);
-            writePart (part, multibankfile::serialise (bankOfMultis, device));
+            files.push_back ({ part.fileName, multibankfile::serialise (bankOfMultis, device), {} });
         }
-        // The names are written with the multis, below.
+        else if (units[i].plan == names.get())
+        {
+            // The names go with the multis: saved whenever the multis are, any missing one marked.
+            std::vector<std::optional<MultiName>> list;
+            for (int n = 0; n < MultiBankFetch::numMultis; ++n)
+            {
+                const auto& multi = *multis->multi (n);
+                list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
+            }
+            const auto text = backupfolder::multiNamesText (list).toStdString();
+            files.push_back ({ part.fileName, Bytes (text.begin(), text.end()), backupfolder::multiFileName() });
+        }
     }
-
-    // The names go with the multis: saved whenever the multis are, any missing one marked.
-    const bool multisSaved = std::any_of (result.parts.begin(), result.parts.end(), [] (const BackupResult::Part& p) {
-        return p.saved && p.fileName == backupfolder::multiFileName();
-    });
-    auto namesPart = std::find_if (result.parts.begin(), result.parts.end(), [] (const BackupResult::Part& p) {
-        return p.fileName == backupfolder::multiNamesFileName();
-    });
-    if (namesPart == result.parts.end() || names == nullptr)
-        return;
-    if (! multisSaved)
-    {
-        namesPart->notTried = "because the multis it names could not be saved";
-        return;
-    }
-
-    std::vector<std::optional<MultiName>> list;
-    for (int n = 0; n < MultiBankFetch::numMultis; ++n)
-    {
-        const auto& multi = *multis->multi (n);
-        list.push_back (names->nameFor ({ multi.nameKey1(), multi.nameKey2() }));
-    }
-    const auto text = backupfolder::multiNamesText (list).toStdString();
-    writePart (*namesPart, Bytes (text.begin(), text.end()));
+    return files;
 }
 
-void BackupRun::moveEarlierFilesAside()
+void BackupRun::filesWritten (const backupfolder::WrittenBackup& written)
 {
-    // A folder holding only an earlier backup mixes nothing: it is left as it is until this
-    // backup has saved something.
-    const auto saved = result.savedFiles();
-    if (saved.isEmpty())
-        return;
+    for (const auto& file : written.files)
+        for (auto& part : result.parts)
+            if (part.fileName == file.name)
+            {
+                part.saved = file.saved;
+                part.writeError = file.writeError;
+                part.replacedLink = file.replacedLink;
+                if (file.skipped)
+                    part.notTried = "because the multis it names could not be saved";
+            }
+    result.earlierFiles = written.earlierFiles;
+    reportSavedPatches();
+}
 
-    juce::StringArray notReplaced;
-    for (const auto& name : backupfolder::allFileNames())
-        if (! saved.contains (name))
-            notReplaced.add (name);
-    result.earlierFiles = backupfolder::moveAside (folder, notReplaced);
+void BackupRun::reportSavedPatches() const
+{
+    if (patchSightings == nullptr)
+        return;
+    // Only banks whose file is on disk: the library points at that folder as their source.
+    for (std::size_t i = 0; i < result.parts.size(); ++i)
+        if (auto* bank = dynamic_cast<PatchBankFetch*> (units[i].plan); bank != nullptr && result.parts[i].saved)
+        {
+            const auto patches = bank->allPatches();
+            for (int program = 0; program < PatchBankFetch::numPrograms; ++program)
+                patchSightings->patchSeen (patches[(size_t) program].parameters(),
+                                           { SourceKind::backup, bank->getSynthBank(), program, folder.getFullPathName() });
+        }
 }
 
 void BackupRun::finishRun()
 {
-    running = false;
-
-    if (! result.cancelled)
-    {
-        writeFiles();
-        moveEarlierFilesAside();
-    }
-
     // Answers to requests already sent may still come: keep them from the stores for as long
     // as they can take.
     tap->releaseAfter (session.get());
 
+    auto files = result.cancelled ? std::vector<backupfolder::PendingFile>() : filesToWrite();
+    if (files.empty())
+        return report();
+
+    writer.start ([this, target = folder, toWrite = std::move (files)] {
+        auto written = backupfolder::writeBackup (target, toWrite);
+        return [this, written] {
+            filesWritten (written);
+            report();
+        };
+    });
+    reportProgress();
+}
+
+void BackupRun::report()
+{
+    running = false;
     if (auto callback = onFinished)
         callback (result);
 }

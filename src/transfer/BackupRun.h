@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BackgroundJob.h"
 #include "common/DeviceContext.h"
 #include "midi/MessageCatalogue.h"
 #include "store/PatchSightings.h"
@@ -61,11 +62,13 @@ struct BackupResult
     their names. Every reply is taken from the dispatcher before the stores see it, so neither
     the editor banks nor the edit buffer change; every record's checksum is checked on arrival
     and missing ones are asked for again. The files are written only at the end, each through
-    the safe writer and read back afterwards; a cancelled backup writes nothing. Files of an
-    earlier backup that the new one did not replace are moved aside, so that the folder never
-    mixes two backups. After the end
-    the run goes on catching answers to requests already sent for as long as they may take.
-    Message thread only. */
+    the safe writer and read back afterwards, on a thread of their own (the disk may take its
+    time; the message thread never waits for it); a cancelled backup writes nothing, and once
+    the files are being written a Cancel comes too late: they are finished, so that the folder
+    never holds half of a backup. Files of an earlier backup that the new one did not replace
+    are moved aside, so that the folder never mixes two backups. After the end the run goes on
+    catching answers to requests already sent for as long as they may take.
+    Message thread only. Destroying the run while its files are written waits for them. */
 class BackupRun final
 {
 public:
@@ -83,7 +86,10 @@ public:
 
     void start();
     void cancel();
+    /** Until onFinished: while fetching, and while the files are written. */
     bool isRunning() const noexcept { return running; }
+    /** The files are being written: the run can no longer be cancelled. */
+    bool isWritingFiles() const noexcept { return writer.isBusy(); }
     /** Whether it still keeps replies from the stores (while running, and a while after). */
     bool isCatchingReplies() const noexcept { return tap != nullptr && tap->isInPlace(); }
 
@@ -109,10 +115,11 @@ private:
     void unitProgress (const TransferSession::Progress& progress);
     void unitFinished (const TransferSession::Result& fetch);
     void addNamesUnit();
-    void writeFiles();
-    void writePart (BackupResult::Part& part, const Bytes& content);
-    void moveEarlierFilesAside();
+    std::vector<backupfolder::PendingFile> filesToWrite() const;
+    void reportSavedPatches() const;
+    void filesWritten (const backupfolder::WrittenBackup& written);
     void finishRun();
+    void report();
     void reportProgress();
     std::int64_t expectedBytes() const;
 
@@ -133,11 +140,15 @@ private:
     std::unique_ptr<TransferSession> session;
     std::size_t unitIndex = 0;
     bool running = false;
+    /** The manager's count of lost ports when the run started. */
+    int lossesAtStart = 0;
     /** Kept until the run next moves on: a Cancel can come while no session is running. */
     bool cancelRequested = false;
     double startMs = 0.0;
     std::int64_t bytesOfFinishedUnits = 0;
     BackupResult result;
+    /** Last, so that it goes first: it waits for files being written, which report to the run. */
+    BackgroundJob writer;
 
     JUCE_DECLARE_NON_COPYABLE (BackupRun)
 };

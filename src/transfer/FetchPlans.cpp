@@ -9,15 +9,13 @@ namespace lumo
 {
 namespace
 {
-    using Sent = MidiManager::SendResult;
-
     bool intactPatch (const Byte* patch, Byte checksum) { return patchChecksum (patch) == checksum && isSevenBitPatch (patch); }
 
     template <typename Send>
     bool sendEach (const std::vector<int>& items, Send&& send)
     {
         for (auto item : items)
-            if (send (item) == Sent::failed)
+            if (MidiManager::isFailure (send (item)))
                 return false;
         return true;
     }

@@ -1,5 +1,6 @@
 #include "transfer/RestoreRun.h"
 
+#include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void RestoreRun::start()
     if (running || tap != nullptr)
         return;
     running = true;
+    lossesAtStart = manager.getPortLosses();
     tap = std::make_unique<SessionReplyTap> (manager, SessionReplyTap::Mode::take, clock);
 
     if (! manager.hasOutput())
@@ -93,7 +95,11 @@ void RestoreRun::handleAsyncUpdate()
     const auto sliceEnd = juce::Time::getMillisecondCounterHiRes() + sliceMs;
     while (nextProgram < numPrograms && juce::Time::getMillisecondCounterHiRes() < sliceEnd)
     {
+        if (manager.getPortLosses() != lossesAtStart)
+            return stopForLostDevice ("writing " + bankName (bank.bank));
         const auto sent = messages.sendPatchDump ((Byte) bank.bank, (Byte) nextProgram, bank.patches[(std::size_t) nextProgram].parameters());
+        if (sent == MidiManager::SendResult::deviceGone)
+            return stopForLostDevice ("writing " + bankName (bank.bank));
         if (sent != MidiManager::SendResult::sent)
         {
             if (sent == MidiManager::SendResult::failed)
@@ -140,6 +146,8 @@ void RestoreRun::readBackFinished (const TransferSession::Result& fetch)
         result.cancelled = true;
         return finishRun();
     }
+    if (fetch.outcome == TransferSession::Outcome::deviceGone)
+        return stopForLostDevice ("reading " + bankName (bank.bank) + " back");
     if (fetch.outcome == TransferSession::Outcome::noOutput || fetch.outcome == TransferSession::Outcome::outputFailed)
     {
         result.stopReason = "The MIDI output stopped taking data while reading " + bankName (bank.bank) + " back.";
@@ -174,6 +182,12 @@ void RestoreRun::reportProgress (const juce::String& stage)
     // Writing and reading a patch each take about one dump's time on the wire.
     progress.secondsLeft = timing.wireMs ((std::int64_t) (total - stepsDone) * sysex::patchDumpSize) / 1000.0;
     onProgress (progress);
+}
+
+void RestoreRun::stopForLostDevice (const juce::String& what)
+{
+    result.stopReason = "The restore stopped at once: " + sendfailure::deviceWentAway (manager.getLastLostPort()) + " while " + what + ".";
+    finishRun();
 }
 
 void RestoreRun::finishRun()

@@ -80,6 +80,8 @@ private:
     void readBackFinished (const TransferSession::Result& fetch);
     void nextBank();
     void finishRun();
+    /** Stops the run, saying that the device went away while doing `what`. */
+    void stopForLostDevice (const juce::String& what);
     void reportProgress (const juce::String& stage);
 
     MidiManager& manager;
@@ -95,6 +97,8 @@ private:
     int nextProgram = 0;
     bool running = false;
     bool cancelRequested = false;
+    /** The manager's count of lost ports when the run started. */
+    int lossesAtStart = 0;
     int stepsDone = 0;
     RestoreResult result;
 

@@ -5,6 +5,7 @@
 #include "transfer/BackupFolder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumo::transferreport
 {
@@ -119,6 +120,9 @@ juce::String patchBankGet (const TransferSession::Result& r, int synthBank, int 
             return "No MIDI output is open, so nothing was asked of Lumo.";
         case Outcome::outputFailed:
             return "The MIDI output stopped taking data while asking for " + bank + ".\n\nPlease check the MIDI connection and try again.";
+        case Outcome::deviceGone:
+            return "Stopped: " + sendfailure::deviceWentAway (r.lostPort) + " while asking for " + bank + ". " + counted
+                   + "\n\nPlease connect Lumo again and get the bank once more.";
         case Outcome::cancelled:
             return "Cancelled. " + counted + "\n\nPatches Lumo still sends will land in " + editor + " as they arrive.";
         case Outcome::incomplete:
@@ -147,6 +151,9 @@ juce::String multiBankGet (const TransferSession::Result& r)
             return "No MIDI output is open, so nothing was asked of Lumo.";
         case Outcome::outputFailed:
             return "The MIDI output stopped taking data while asking for the multis.\n\nPlease check the MIDI connection and try again.";
+        case Outcome::deviceGone:
+            return "Stopped: " + sendfailure::deviceWentAway (r.lostPort) + " while asking for the multis. " + counted
+                   + "\n\nPlease connect Lumo again and get the multis once more.";
         case Outcome::cancelled:
             return "Cancelled. " + counted + "\n\nMultis Lumo still sends will land in the Editor Multis as they arrive.";
         case Outcome::incomplete:
@@ -162,6 +169,16 @@ juce::String multiBankGet (const TransferSession::Result& r)
                           plural ((int) (r.missing.size() - r.damaged.size()), "that slot kept its old multi.", "those slots kept their old multis."),
                           plural ((int) r.damaged.size(), "its slot holds the init multi.", "their slots hold the init multi."))
            + "\nMultis Lumo still sends will land in the Editor Multis as they arrive.";
+}
+
+juce::String timeLeft (double seconds)
+{
+    if (seconds < 0.0)
+        return {};
+    const auto whole = juce::roundToInt (std::ceil (seconds));
+    if (whole < 60)
+        return "About " + juce::String (juce::jmax (1, whole)) + " s left";
+    return "About " + juce::String (whole / 60) + " min " + juce::String (whole % 60) + " s left";
 }
 
 juce::String backup (const BackupResult& r)
@@ -204,6 +221,9 @@ juce::String backup (const BackupResult& r)
             problems.add (part.what + ": \"" + part.fileName + "\" was not written, " + part.notTried + ".");
         else if (f.isComplete())
             problems.add (part.what + ": \"" + part.fileName + "\" could not be written (" + part.writeError + ").");
+        else if (f.outcome == Outcome::deviceGone)
+            problems.add (part.what + ": not saved, " + juce::String (f.received) + " of " + juce::String (f.expected)
+                          + " had arrived when the device went away.");
         else if (f.outcome == Outcome::incomplete && f.anyReply)
             problems.add (part.what + ": not saved, " + juce::String (f.missing.size()) + " of " + juce::String (f.expected) + " did not arrive intact ("
                           + numberList (f.missing) + ").");

@@ -31,6 +31,9 @@ juce::String patchBankGet (const TransferSession::Result& result, int synthBank,
 /** Get Multi Bank. */
 juce::String multiBankGet (const TransferSession::Result& result);
 
+/** "About 4 min 16 s left"; empty for no estimate (a negative one). */
+juce::String timeLeft (double seconds);
+
 juce::String backup (const BackupResult& result);
 juce::String restore (const RestoreResult& result);
 } // namespace lumo::transferreport

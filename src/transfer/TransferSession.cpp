@@ -32,6 +32,7 @@ void TransferSession::start()
     lastWasDamaged.assign (n, false);
     progress = { 0, (int) n, 0 };
     state = State::running;
+    lossesAtStart = manager.getPortLosses();
 
     if (! manager.hasOutput())
         return finish (Outcome::noOutput);
@@ -56,7 +57,7 @@ void TransferSession::sendRound (std::vector<int> items)
     answeredInRound = 0;
 
     if (! plan.sendRequests (roundItems, progress.round))
-        return finish (Outcome::outputFailed);
+        return finish (deviceWentAway() ? Outcome::deviceGone : Outcome::outputFailed);
 
     // The wait starts once the requests are out: their own sending is not the synthesizer's delay.
     extendDeadline();
@@ -64,6 +65,9 @@ void TransferSession::sendRound (std::vector<int> items)
 
 int TransferSession::outstanding() const noexcept
 {
+    // Nothing more can come from a device that has gone.
+    if (result.outcome == Outcome::deviceGone && state == State::finished)
+        return 0;
     return (int) roundItems.size() - answeredInRound;
 }
 
@@ -86,7 +90,11 @@ void TransferSession::cancel()
 
 void TransferSession::checkTime()
 {
-    if (state == State::running && clock.nowMs() >= deadlineMs)
+    if (state != State::running)
+        return;
+    if (deviceWentAway())
+        return finish (Outcome::deviceGone);
+    if (clock.nowMs() >= deadlineMs)
         endRound();
 }
 
@@ -177,6 +185,8 @@ void TransferSession::finish (Outcome outcome)
     result.received = progress.received;
     result.repeats = progress.round;
     result.anyReply = anyReply;
+    if (outcome == Outcome::deviceGone)
+        result.lostPort = manager.getLastLostPort();
     for (std::size_t i = 0; i < received.size(); ++i)
         if (! received[i])
         {

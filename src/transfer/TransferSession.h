@@ -33,7 +33,9 @@ public:
         /** No MIDI output is open: nothing was asked. */
         noOutput,
         /** The MIDI output stopped taking data. */
-        outputFailed
+        outputFailed,
+        /** The MIDI output or input went away (unplugged, switched off): ended at once. */
+        deviceGone
     };
 
     struct Progress
@@ -56,6 +58,8 @@ public:
         int repeats = 0;
         /** Whether any reply at all arrived. */
         bool anyReply = false;
+        /** For deviceGone: the port that went away. */
+        juce::String lostPort;
 
         bool isComplete() const noexcept { return outcome == Outcome::complete; }
     };
@@ -72,7 +76,8 @@ public:
     /** Stops waiting; ends with `cancelled`. */
     void cancel();
 
-    /** Ends the current round when its wait has run out. A timer calls this; tests may too. */
+    /** Ends the current round when its wait has run out, and the session when a port went
+        away. A timer calls this; tests may too. */
     void checkTime();
 
     bool isRunning() const noexcept { return state == State::running; }
@@ -106,6 +111,7 @@ private:
     void handleAsyncUpdate() override;
 
     bool account (TransferPlan::Match match);
+    bool deviceWentAway() const { return manager.getPortLosses() != lossesAtStart; }
     void sendRound (std::vector<int> items);
     void endRound();
     void finish (Outcome outcome);
@@ -117,6 +123,7 @@ private:
     TransferTiming timing;
 
     State state = State::idle;
+    int lossesAtStart = 0;
     Progress progress;
     Result result;
 

@@ -22,7 +22,7 @@ namespace
     constexpr int syncX = 540;
 } // namespace
 
-ArpeggiatorEditorPage::ArpeggiatorEditorPage (SoundStore& s) : SynthesisEditorPage (s, PatchViewSlot::arpeggiatorEditorPage)
+ArpeggiatorEditorPage::ArpeggiatorEditorPage (PatchEdits& s) : SynthesisEditorPage (s, PatchViewSlot::arpeggiatorEditorPage)
 {
     group = &controls.addGroup ("Part Arpeggiator");
 

@@ -15,7 +15,7 @@ public:
     static constexpr int switchIndex = 11, modeIndex = 12, rangeIndex = 13, clockSyncIndex = 17, beatIndex = 18;
     static constexpr int keyModeIndex = 19;
 
-    explicit ArpeggiatorEditorPage (SoundStore& store);
+    explicit ArpeggiatorEditorPage (PatchEdits& edits);
 
     void setClockSyncEnabled (bool on) override;
     void switchOffArpeggiator() override;

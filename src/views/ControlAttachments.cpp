@@ -2,6 +2,41 @@
 
 namespace lumo
 {
+// Steps --------------------------------------------------------------------------------------------
+
+void ControlAttachment::recordStepsIn (EditHistory* h, int k)
+{
+    endGesture();
+    history = h;
+    key = k;
+}
+
+void ControlAttachment::edited (int value) const
+{
+    if (! onEdit)
+        return;
+    if (history == nullptr)
+        return onEdit (value);
+    EditHistory::ScopedStep step (*history, stepStart());
+    onEdit (value);
+}
+
+void ControlAttachment::beginGesture()
+{
+    if (history == nullptr || inGesture)
+        return;
+    inGesture = true;
+    history->beginStep (stepStart());
+}
+
+void ControlAttachment::endGesture()
+{
+    if (history == nullptr || ! inGesture)
+        return;
+    inGesture = false;
+    history->endStep();
+}
+
 // Slider -------------------------------------------------------------------------------------------
 
 SliderAttachment::SliderAttachment (juce::Slider& s, DisplayRule r, ControlRange range, EditHandler handler)
@@ -9,9 +44,14 @@ SliderAttachment::SliderAttachment (juce::Slider& s, DisplayRule r, ControlRange
 {
     slider.setRange (range.minimum, range.maximum, range.interval);
     slider.addListener (this);
+    setJoinsRuns (true);
 }
 
-SliderAttachment::~SliderAttachment() { slider.removeListener (this); }
+SliderAttachment::~SliderAttachment()
+{
+    slider.removeListener (this);
+    endGesture(); // a drag cut short by the page going still ends its step
+}
 
 void SliderAttachment::show (int value)
 {

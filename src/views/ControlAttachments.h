@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ControlMapping.h"
+#include "history/EditHistory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,6 +15,10 @@ namespace lumo
     and every change the user makes in the control becomes one value handed to the edit handler
     (normally: store it and send it to the synthesizer). There is one attachment kind per kind
     of control; the conversion between stored value and control value is the display rule's.
+
+    With a history, each of the user's edits is one step of it: whatever the edit handler
+    changes for one click, one typed value or one drag from press to release is taken back by
+    one Undo, and named after the control's key.
 
     An attachment neither owns its control nor outlives it: the page that holds both declares
     the control first. */
@@ -31,16 +36,27 @@ public:
     /** Replaces what a user's edit does (for controls whose edits do more than send one byte). */
     void setEditHandler (EditHandler handler) { onEdit = std::move (handler); }
 
+    /** The history whose steps the edits are, and the key the control is known by there. */
+    void recordStepsIn (EditHistory* history, int key);
+
 protected:
     explicit ControlAttachment (EditHandler handler) : onEdit (std::move (handler)) {}
-    void edited (int value) const
-    {
-        if (onEdit)
-            onEdit (value);
-    }
+    void edited (int value) const;
+
+    /** A gesture of several edits (a drag) is one step; steps of a control that `joinsRuns`
+        join when they follow each other closely (mouse-wheel clicks). */
+    void beginGesture();
+    void endGesture();
+    void setJoinsRuns (bool joins) noexcept { joinsRuns = joins; }
 
 private:
+    EditHistory::StepStart stepStart() const { return { key, {}, joinsRuns }; }
+
     EditHandler onEdit;
+    EditHistory* history = nullptr;
+    int key = EditHistory::noKey;
+    bool joinsRuns = false;
+    bool inGesture = false;
 };
 
 /** A slider: its range comes from the binding, it shows the rule's control value and sends the
@@ -55,6 +71,9 @@ public:
 
 private:
     void sliderValueChanged (juce::Slider*) override;
+    // A drag, a typed value, a double click and a wheel click each come between these.
+    void sliderDragStarted (juce::Slider*) override { beginGesture(); }
+    void sliderDragEnded (juce::Slider*) override { endGesture(); }
 
     juce::Slider& slider;
     const DisplayRule rule;

@@ -49,7 +49,7 @@ void RadioButtons::setVisible (bool visible)
 
 // ControlPanel -------------------------------------------------------------------------------------
 
-ControlPanel::ControlPanel (juce::Component& p, Sender s) : page (p), sender (std::move (s)) {}
+ControlPanel::ControlPanel (juce::Component& p, Sender s, EditHistory* h) : page (p), sender (std::move (s)), history (h) {}
 
 ControlPanel::~ControlPanel()
 {
@@ -61,6 +61,7 @@ template <typename Attachment, typename... Args>
 Attachment& ControlPanel::bind (int key, Args&&... args)
 {
     auto attachment = std::make_unique<Attachment> (std::forward<Args> (args)..., [this, key] (int value) { send (key, value); });
+    attachment->recordStepsIn (history, key);
     auto& result = *attachment;
     attachments.emplace (key, std::move (attachment));
     return result;

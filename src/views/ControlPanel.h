@@ -62,13 +62,14 @@ struct ControlBinding
     index, or a byte of a multi part). It builds each control, makes it a visible child of the
     page, binds it, and routes stored values to every control bound to a key. Every edit of the
     user goes to the sender with the key and the value, unless the control's attachment was
-    given an edit handler of its own. Placing the controls is the page's job. */
+    given an edit handler of its own; with a history, each edit is one step of it (see
+    ControlAttachment). Placing the controls is the page's job. */
 class ControlPanel
 {
 public:
     using Sender = std::function<void (int key, int value)>;
 
-    ControlPanel (juce::Component& page, Sender sender);
+    ControlPanel (juce::Component& page, Sender sender, EditHistory* history = nullptr);
     virtual ~ControlPanel();
 
     CaptionedKnob& addKnob (int key, const ControlBinding& binding, const juce::String& caption, std::unique_ptr<juce::Slider> slider);
@@ -102,6 +103,7 @@ private:
 
     juce::Component& page;
     Sender sender;
+    EditHistory* history;
 
     // Controls are declared before the attachments, which detach from them when destroyed.
     std::vector<std::unique_ptr<CaptionedKnob>> knobs;

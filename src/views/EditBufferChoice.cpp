@@ -2,9 +2,9 @@
 
 namespace lumo
 {
-void replaceEditBufferAfterAsking (const SoundStore& store, UserInteraction& interaction, std::function<void()> load)
+void replaceEditBufferAfterAsking (const PatchEdits& edits, UserInteraction& interaction, std::function<void()> load)
 {
-    if (! store.isModified())
+    if (! edits.hasUnsavedChanges())
         return load();
 
     interaction.askOkCancel ({ "Overwrite Changes?",

@@ -29,7 +29,7 @@ namespace
     constexpr int switchWidth = 140, switchHeight = 24;
 } // namespace
 
-EgEditorPage::EgEditorPage (SoundStore& s) : SynthesisEditorPage (s, PatchViewSlot::egEditorPage)
+EgEditorPage::EgEditorPage (PatchEdits& s) : SynthesisEditorPage (s, PatchViewSlot::egEditorPage)
 {
     for (int n = 0; n < numEnvelopes; ++n)
     {

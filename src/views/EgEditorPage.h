@@ -16,7 +16,7 @@ public:
     /** The time the top value of every attack, decay and release knob stands for. */
     static constexpr double fullScaleSeconds = 20.0;
 
-    explicit EgEditorPage (SoundStore& store);
+    explicit EgEditorPage (PatchEdits& edits);
 
     void resized() override;
 

@@ -51,7 +51,7 @@ namespace
     }
 } // namespace
 
-EqDistDelayEditorPage::EqDistDelayEditorPage (SoundStore& s) : SynthesisEditorPage (s, PatchViewSlot::eqDistDelayEditorPage)
+EqDistDelayEditorPage::EqDistDelayEditorPage (PatchEdits& s) : SynthesisEditorPage (s, PatchViewSlot::eqDistDelayEditorPage)
 {
     buildEq();
     buildFormant();

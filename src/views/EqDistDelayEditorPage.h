@@ -18,7 +18,7 @@ public:
     static constexpr int delayX = 4, delayY = 320, delayHeight = 152;
     static constexpr int delayWidthWithBeats = 782, delayWidthWithoutBeats = 476;
 
-    explicit EqDistDelayEditorPage (SoundStore& store);
+    explicit EqDistDelayEditorPage (PatchEdits& edits);
 
     void setDelaySyncMode (Byte mode) override;
 

@@ -34,7 +34,7 @@ namespace
     constexpr float dimmed = 0.4f;
 } // namespace
 
-FilterAmpEditorPage::FilterAmpEditorPage (SoundStore& s) : SynthesisEditorPage (s, PatchViewSlot::filterAmpEditorPage)
+FilterAmpEditorPage::FilterAmpEditorPage (PatchEdits& s) : SynthesisEditorPage (s, PatchViewSlot::filterAmpEditorPage)
 {
     buildFilter (0);
     buildFilter (1);

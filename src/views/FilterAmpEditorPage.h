@@ -16,7 +16,7 @@ public:
     static constexpr int knobsPerFilter = 8;
     static constexpr int balanceIndex = 89;
 
-    explicit FilterAmpEditorPage (SoundStore& store);
+    explicit FilterAmpEditorPage (PatchEdits& edits);
 
     void setDualFilterMode (bool on) override;
 

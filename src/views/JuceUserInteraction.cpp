@@ -28,20 +28,33 @@ void JuceUserInteraction::askOkCancel (const Question& question, std::function<v
     });
 }
 
-std::optional<juce::File> JuceUserInteraction::chooseFileToOpen (const juce::String& title)
+juce::File JuceUserInteraction::startFolder (const juce::String& chooser) const
 {
-    juce::FileChooser chooser (title, juce::File::getCurrentWorkingDirectory(), filePattern);
-    if (! chooser.browseForFileToOpen())
-        return std::nullopt;
-    return chooser.getResult();
+    const auto last = folders != nullptr ? folders->lastFolder (chooser) : juce::File();
+    return last != juce::File() ? last : juce::File::getCurrentWorkingDirectory();
 }
 
-std::optional<juce::File> JuceUserInteraction::chooseFileToSave (const juce::String& title)
+std::optional<juce::File> JuceUserInteraction::remember (const juce::String& chooser, bool chose, const juce::File& chosen, bool isFolder)
 {
-    juce::FileChooser chooser (title, juce::File::getCurrentWorkingDirectory(), filePattern);
-    if (! chooser.browseForFileToSave (true))
+    if (! chose)
         return std::nullopt;
-    return chooser.getResult();
+    if (folders != nullptr)
+        folders->rememberFolder (chooser, isFolder ? chosen : chosen.getParentDirectory());
+    return chosen;
+}
+
+std::optional<juce::File> JuceUserInteraction::chooseFileToOpen (const juce::String& title, const juce::String& key)
+{
+    juce::FileChooser chooser (title, startFolder (key), filePattern);
+    const bool chose = chooser.browseForFileToOpen();
+    return remember (key, chose, chooser.getResult(), false);
+}
+
+std::optional<juce::File> JuceUserInteraction::chooseFileToSave (const juce::String& title, const juce::String& key)
+{
+    juce::FileChooser chooser (title, startFolder (key), filePattern);
+    const bool chose = chooser.browseForFileToSave (true);
+    return remember (key, chose, chooser.getResult(), false);
 }
 
 CommitDialogResult JuceUserInteraction::runCommitDialog (const CommitDialogRequest& request)
@@ -50,12 +63,11 @@ CommitDialogResult JuceUserInteraction::runCommitDialog (const CommitDialogReque
     return dialog.run();
 }
 
-std::optional<juce::File> JuceUserInteraction::chooseFolder (const juce::String& title)
+std::optional<juce::File> JuceUserInteraction::chooseFolder (const juce::String& title, const juce::String& key)
 {
-    juce::FileChooser chooser (title, juce::File::getCurrentWorkingDirectory());
-    if (! chooser.browseForDirectory())
-        return std::nullopt;
-    return chooser.getResult();
+    juce::FileChooser chooser (title, startFolder (key));
+    const bool chose = chooser.browseForDirectory();
+    return remember (key, chose, chooser.getResult(), true);
 }
 
 std::optional<std::vector<int>> JuceUserInteraction::chooseBanks (const BankChoice& choice)

@@ -53,7 +53,7 @@ namespace
     constexpr int groupHeight = clockTop + captionHeight + clockRows * (buttonHeight + buttonGap) + 8;
 } // namespace
 
-LfoEditorPage::LfoEditorPage (SoundStore& s) : SynthesisEditorPage (s, PatchViewSlot::lfoEditorPage)
+LfoEditorPage::LfoEditorPage (PatchEdits& s) : SynthesisEditorPage (s, PatchViewSlot::lfoEditorPage)
 {
     for (int n = 0; n < numLfos; ++n)
     {

@@ -17,7 +17,7 @@ public:
     static constexpr double delayFullScaleSeconds = 10.0;
     static constexpr double decayFullScaleSeconds = 10.0;
 
-    explicit LfoEditorPage (SoundStore& store);
+    explicit LfoEditorPage (PatchEdits& edits);
 
     void resized() override;
 

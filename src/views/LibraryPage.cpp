@@ -27,11 +27,11 @@ namespace
     }
 } // namespace
 
-LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s, SoundStore& st, LibrarySoundsIntoBank& into,
+LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s, PatchEdits& e, LibrarySoundsIntoBank& into,
                           UserInteraction& i, UserNotifier& n)
     : library (l),
       settings (s),
-      store (st),
+      edits (e),
       intoBank (into),
       interaction (i),
       notifier (n),
@@ -420,14 +420,15 @@ void LibraryPage::reportWrite (const juce::String& title, const juce::Result& re
 void LibraryPage::chooseForEditing (const library::SoundRow& row)
 {
     const auto id = row.id;
-    replaceEditBufferAfterAsking (store, interaction, [this, alive = alive, id] {
+    const auto name = "\"" + row.name + "\" from the library";
+    replaceEditBufferAfterAsking (edits, interaction, [this, alive = alive, id, name] {
         if (! *alive)
             return;
         library.read<std::optional<PatchRecord>> (
             detailsChannel, [id] (library::Library& l) { return l.patch (id); },
-            [this, alive] (std::optional<PatchRecord> patch) {
+            [this, alive, name] (std::optional<PatchRecord> patch) {
                 if (*alive && patch.has_value())
-                    store.loadPatchForEditing (*patch);
+                    edits.loadPatchForEditing (*patch, name);
             });
     });
 }
@@ -444,10 +445,10 @@ void LibraryPage::exportSelected()
     const auto ids = selectedIds();
     if (ids.empty())
         return;
-    const auto file = interaction.chooseFileToSave ("Choose a file to export the selected sounds to, as a bank");
+    const auto file = interaction.chooseFileToSave ("Choose a file to export the selected sounds to, as a bank", chooser::libraryExport);
     if (! file.has_value())
         return;
-    const auto device = store.deviceContext().getDeviceNumber();
+    const auto device = edits.getStore().deviceContext().getDeviceNumber();
     const auto target = *file;
     library.write<library::ExportResult> (
         [ids, target, device] (library::Library& l) { return l.exportBankFile (ids, target, device); },
@@ -502,7 +503,7 @@ void LibraryPage::importFolder()
 {
     if (import != nullptr || ! writable)
         return;
-    const auto folder = interaction.chooseFolder ("Choose a folder to import into the library");
+    const auto folder = interaction.chooseFolder ("Choose a folder to import into the library", chooser::libraryImport);
     if (! folder.has_value())
         return;
 
@@ -612,6 +613,6 @@ void LibraryPage::listToEditorBank (const library::SoundList& list, int bank)
 void LibraryPage::addBankSlot (int bank, int slot)
 {
     if (SoundStore::isValidBank (bank) && SoundStore::isValidSlot (slot))
-        library.record (store.getSlot (bank, slot).parameters(), { SourceKind::addToLibrary, -1, slot, {} });
+        library.record (edits.getStore().getSlot (bank, slot).parameters(), { SourceKind::addToLibrary, -1, slot, {} });
 }
 } // namespace lumo

@@ -3,7 +3,7 @@
 #include "common/UserNotifier.h"
 #include "library/AsyncLibrary.h"
 #include "library/LibrarySettings.h"
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 #include "views/LibraryListsPanel.h"
 #include "views/LibrarySoundTable.h"
 #include "views/LibrarySoundsIntoBank.h"
@@ -26,7 +26,7 @@ public:
 
     LibraryPage (library::AsyncLibrary& library,
                  library::LibrarySettings& settings,
-                 SoundStore& store,
+                 PatchEdits& edits,
                  LibrarySoundsIntoBank& intoBank,
                  UserInteraction& interaction,
                  UserNotifier& notifier);
@@ -105,7 +105,7 @@ private:
 
     library::AsyncLibrary& library;
     library::LibrarySettings& settings;
-    SoundStore& store;
+    PatchEdits& edits;
     LibrarySoundsIntoBank& intoBank;
     UserInteraction& interaction;
     UserNotifier& notifier;

@@ -2,8 +2,8 @@
 
 namespace lumo
 {
-LibrarySoundsIntoBank::LibrarySoundsIntoBank (library::AsyncLibrary& l, SoundStore& s, UserNotifier& n)
-    : library (l), store (s), notifier (n)
+LibrarySoundsIntoBank::LibrarySoundsIntoBank (library::AsyncLibrary& l, PatchEdits& e, UserNotifier& n)
+    : library (l), edits (e), notifier (n)
 {
 }
 
@@ -30,7 +30,7 @@ void LibrarySoundsIntoBank::put (const std::vector<library::SoundId>& sounds, in
             auto patches = std::move (fromLibrary.patches);
             if (! fillWithInit)
                 patches.resize ((size_t) fromLibrary.sounds);
-            const int placed = store.placePatches (bank, firstSlot, patches);
+            const int placed = edits.placePatches (bank, firstSlot, patches);
             const int placedSounds = juce::jmin (placed, fromLibrary.sounds);
             const int leftOut = fromLibrary.sounds - placedSounds + fromLibrary.leftOut;
             const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + bank));

@@ -2,17 +2,17 @@
 
 #include "common/UserNotifier.h"
 #include "library/AsyncLibrary.h"
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 
 namespace lumo
 {
 /** Library sounds into an editor bank: their patches are read on the library's reading thread
-    and put into the bank on the message thread, so that the program never waits for the disk.
+    and put into the bank on the message thread as one step of the history, so that the program never waits for the disk.
     Used by the library page and by the bank lists that library sounds are dropped on. */
 class LibrarySoundsIntoBank final
 {
 public:
-    LibrarySoundsIntoBank (library::AsyncLibrary& library, SoundStore& store, UserNotifier& notifier);
+    LibrarySoundsIntoBank (library::AsyncLibrary& library, PatchEdits& edits, UserNotifier& notifier);
 
     /** From `firstSlot` on, in the given order; sounds that would land past the last slot are
         left out, and the user is told how many. `done` (may be empty) follows on the message
@@ -27,7 +27,7 @@ private:
     void put (const std::vector<library::SoundId>& sounds, int bank, int firstSlot, bool fillWithInit, std::function<void (int)> done);
 
     library::AsyncLibrary& library;
-    SoundStore& store;
+    PatchEdits& edits;
     UserNotifier& notifier;
 };
 } // namespace lumo

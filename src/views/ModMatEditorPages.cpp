@@ -18,7 +18,7 @@ namespace
     constexpr int cleanWidth = 150, cleanHeight = 26;
 } // namespace
 
-ModulationMatrixPage::ModulationMatrixPage (SoundStore& s, PatchViewSlot viewSlot, int first, const juce::String& cleanTooltip)
+ModulationMatrixPage::ModulationMatrixPage (PatchEdits& s, PatchViewSlot viewSlot, int first, const juce::String& cleanTooltip)
     : SynthesisEditorPage (s, viewSlot), firstSlot (first)
 {
     using namespace modulation;
@@ -45,7 +45,7 @@ ModulationMatrixPage::ModulationMatrixPage (SoundStore& s, PatchViewSlot viewSlo
 
     cleanButton.setButtonText ("Clean All Routes");
     cleanButton.setTooltip (cleanTooltip);
-    cleanButton.onClick = [this] { store.cleanAllRoutes(); };
+    cleanButton.onClick = [this] { edits.cleanAllRoutes(); };
     addAndMakeVisible (cleanButton);
 
     setSize (790, 500);
@@ -78,13 +78,13 @@ void ModulationMatrixPage::resized()
     cleanButton.setBounds (getWidth() - margin - cleanWidth, margin + slotsPerPage * bandPitch, cleanWidth, cleanHeight);
 }
 
-ModMat123EditorPage::ModMat123EditorPage (SoundStore& s)
+ModMat123EditorPage::ModMat123EditorPage (PatchEdits& s)
     : ModulationMatrixPage (s, PatchViewSlot::modMat123EditorPage, 1, "Removes gaps and compacts routes")
 {
     attachToStore();
 }
 
-ModMat456EditorPage::ModMat456EditorPage (SoundStore& s)
+ModMat456EditorPage::ModMat456EditorPage (PatchEdits& s)
     : ModulationMatrixPage (s, PatchViewSlot::modMat456EditorPage, 4, "Removes gaps and compacts routes.\nThese may get moved to slots 1-3.")
 {
     attachToStore();

@@ -39,7 +39,7 @@ public:
 protected:
     /** Shows matrix slots firstSlot .. firstSlot + 2 and takes the given view slot; the derived
         page attaches to the store. */
-    ModulationMatrixPage (SoundStore& store, PatchViewSlot viewSlot, int firstSlot, const juce::String& cleanTooltip);
+    ModulationMatrixPage (PatchEdits& edits, PatchViewSlot viewSlot, int firstSlot, const juce::String& cleanTooltip);
 
 private:
     const int firstSlot;
@@ -53,13 +53,13 @@ private:
 class ModMat123EditorPage final : public ModulationMatrixPage
 {
 public:
-    explicit ModMat123EditorPage (SoundStore& store);
+    explicit ModMat123EditorPage (PatchEdits& edits);
 };
 
 /** Modulation matrix slots 4 to 6; cleaning may move their routes into slots 1 to 3. */
 class ModMat456EditorPage final : public ModulationMatrixPage
 {
 public:
-    explicit ModMat456EditorPage (SoundStore& store);
+    explicit ModMat456EditorPage (PatchEdits& edits);
 };
 } // namespace lumo

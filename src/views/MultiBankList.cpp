@@ -10,7 +10,7 @@ namespace
     constexpr int headerHeight = 24;
 } // namespace
 
-MultiBankList::MultiBankList (MultiStore& s, UserInteraction& i) : store (s), interaction (i)
+MultiBankList::MultiBankList (MultiEdits& e, UserInteraction& i) : edits (e), store (e.getStore()), interaction (i)
 {
     table.setModel (this);
     banktable::setUp (table, "Part 0 Patch Name", 40, 180);
@@ -75,7 +75,7 @@ void MultiBankList::chooseRowForEditing (int row)
 
     if (! store.isModified())
     {
-        store.selectMultiForEditing (row);
+        edits.selectMultiForEditing (row);
         return;
     }
 
@@ -89,7 +89,7 @@ void MultiBankList::chooseRowForEditing (int row)
         // its new selection and the edit multi stays as it is.
         if (self != nullptr)
             if (const int selected = self->getSelectedRow(); selected >= 0)
-                self->store.selectMultiForEditing (selected);
+                self->edits.selectMultiForEditing (selected);
     });
 }
 
@@ -160,11 +160,13 @@ void MultiBankList::dropMulti (int source, juce::Point<int> positionInList)
 
     if (source >= 0 && source < numRows && target >= 0 && target < numRows)
     {
+        // The drop and the choice of the dropped multi for editing that follows are one step.
+        const EditHistory::ScopedStep step (edits.getHistory(), {});
         const bool copy = interaction.isCtrlDown();
         if (copy)
-            store.copyMulti (source, target);
+            edits.copyMulti (source, target);
         else
-            store.moveMulti (source, target);
+            edits.moveMulti (source, target);
         // The slot that now holds the dropped multi: a multi moved down lands just before the
         // row it was dropped on.
         selectRow (! copy && source < target ? target - 1 : target);

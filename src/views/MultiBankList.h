@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/multi/MultiStore.h"
+#include "history/MultiEdits.h"
 #include "views/BankTable.h"
 #include "views/UserInteraction.h"
 
@@ -24,7 +24,7 @@ public:
     static constexpr int numberColumn = 1;
     static constexpr int nameColumn = 2;
 
-    MultiBankList (MultiStore& store, UserInteraction& interaction);
+    MultiBankList (MultiEdits& edits, UserInteraction& interaction);
     ~MultiBankList() override;
 
     /** The selected row, or -1. */
@@ -78,6 +78,7 @@ private:
         holds unsaved changes. */
     void chooseRowForEditing (int row);
 
+    MultiEdits& edits;
     MultiStore& store;
     UserInteraction& interaction;
 

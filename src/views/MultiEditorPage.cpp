@@ -20,10 +20,12 @@ namespace
     constexpr int stripGap = 4;
     constexpr int margin = 4;
     constexpr int commitWidth = 150;
+    constexpr int historyWidth = 168; // Undo and Redo
     constexpr int headerHeight = 24;
 } // namespace
 
-MultiEditorPage::MultiEditorPage (MultiStore& s, UserInteraction& i) : store (s), interaction (i), list (s, i)
+MultiEditorPage::MultiEditorPage (MultiEdits& e, UserInteraction& i)
+    : edits (e), store (e.getStore()), interaction (i), historyButtons (e.getHistory()), list (e, i)
 {
     struct ButtonSpec
     {
@@ -48,6 +50,8 @@ MultiEditorPage::MultiEditorPage (MultiStore& s, UserInteraction& i) : store (s)
         addAndMakeVisible (spec.button);
     }
 
+    addAndMakeVisible (historyButtons);
+
     editCaption.setText ("Every change below is sent to Lumo's edit Multi at once; Commit stores it in the selected slot.",
                          juce::dontSendNotification);
     editCaption.setJustificationType (juce::Justification::centredLeft);
@@ -57,7 +61,7 @@ MultiEditorPage::MultiEditorPage (MultiStore& s, UserInteraction& i) : store (s)
 
     for (int part = 0; part < numParts; ++part)
     {
-        strips[(size_t) part] = std::make_unique<MultiPartStrip> (part, store);
+        strips[(size_t) part] = std::make_unique<MultiPartStrip> (part, edits);
         addAndMakeVisible (*strips[(size_t) part]);
     }
 
@@ -89,7 +93,9 @@ void MultiEditorPage::resized()
 
     const int stripsWidth = juce::jmax (0, getWidth() - stripsX - margin);
     commitButton.setBounds (stripsX, 4, commitWidth, headerHeight);
-    editCaption.setBounds (stripsX + commitWidth + 8, 4, juce::jmax (0, stripsWidth - commitWidth - 8), headerHeight);
+    historyButtons.setBounds (stripsX + commitWidth + 8, 4, historyWidth, headerHeight);
+    const int captionX = historyButtons.getRight() + 8;
+    editCaption.setBounds (captionX, 4, juce::jmax (0, stripsX + stripsWidth - captionX), headerHeight);
 
     const int stripWidth = juce::jmax (0, (stripsWidth - (numParts - 1) * stripGap) / numParts);
     const int stripHeight = juce::jmax (0, h - stripsTop - margin);
@@ -115,7 +121,7 @@ void MultiEditorPage::repaintMultiList() { list.getTable().repaint(); }
 
 void MultiEditorPage::loadFile (const juce::File& file)
 {
-    store.loadMultiFile (file);
+    edits.loadMultiFile (file);
     repaintMultiList();
 }
 
@@ -127,13 +133,13 @@ void MultiEditorPage::filesDropped (const juce::StringArray& files, int, int)
 
 void MultiEditorPage::loadBank()
 {
-    if (const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx Multi file to open"))
+    if (const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx Multi file to open", chooser::multiFileToOpen))
         loadFile (*file);
 }
 
 void MultiEditorPage::saveBank()
 {
-    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Multis to"))
+    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Multis to", chooser::multiFileToSave))
         store.saveMultiFile (*file);
 }
 
@@ -178,7 +184,7 @@ void MultiEditorPage::commitChanges()
     const int selected = list.getSelectedRow();
     if (selected < 0)
         return;
-    store.commitEditMulti (selected);
+    edits.commitEditMulti (selected);
     repaintMultiList();
 }
 
@@ -187,10 +193,7 @@ void MultiEditorPage::deleteSelectedMulti()
     const int selected = list.getSelectedRow();
     if (selected < 0)
         return;
-    if (interaction.isCtrlDown())
-        store.removeMultiSlot (selected);
-    else
-        store.clearMultiSlot (selected);
+    edits.deleteMulti (selected, interaction.isCtrlDown());
     repaintMultiList();
 }
 } // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/multi/MultiStore.h"
+#include "history/MultiEdits.h"
+#include "views/HistoryButtons.h"
 #include "views/MultiBankList.h"
 #include "views/MultiPartStrip.h"
 #include "views/TransferCoordinator.h"
@@ -18,7 +19,8 @@ namespace lumo
     operations, and the edit multi as eight part strips, part 1 first, whose every edit the
     synthesizer follows at once. "Commit Changes" stores the edit multi in the selected slot and
     "Delete Multi" clears that slot (Ctrl: removes it, closing the gap). Multi bank files
-    dropped anywhere on the page are loaded like "Load Multi Bank" does.
+    dropped anywhere on the page are loaded like "Load Multi Bank" does. Every change goes through
+    MultiEdits, as one step of the history, which Undo and Redo beside "Commit Changes" walk.
 
     The page is the multi store's view from its construction to its destruction. */
 class MultiEditorPage final : public juce::Component, public MultiStoreView, public juce::FileDragAndDropTarget
@@ -26,7 +28,7 @@ class MultiEditorPage final : public juce::Component, public MultiStoreView, pub
 public:
     static constexpr int numParts = MultiRecord::numParts;
 
-    MultiEditorPage (MultiStore& store, UserInteraction& interaction);
+    MultiEditorPage (MultiEdits& edits, UserInteraction& interaction);
     ~MultiEditorPage() override;
 
     void resized() override;
@@ -63,16 +65,19 @@ public:
     juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
     MultiBankList& getList() noexcept { return list; }
     MultiPartStrip& getStrip (int part) const { return *strips.at ((size_t) part); }
+    HistoryButtons& getHistoryButtons() noexcept { return historyButtons; }
 
 private:
     void loadFile (const juce::File& file);
     void askThenDo (const Question& question, std::function<void (MultiEditorPage&)> action);
 
+    MultiEdits& edits;
     MultiStore& store;
     UserInteraction& interaction;
     TransferCoordinator* transfers = nullptr;
 
     juce::TextButton loadButton, saveButton, getButton, putButton, commitButton, deleteButton;
+    HistoryButtons historyButtons;
     juce::Label editCaption;
     MultiBankList list;
     std::array<std::unique_ptr<MultiPartStrip>, numParts> strips;

@@ -20,27 +20,24 @@ namespace
     struct BarSpec
     {
         int byte;
-        const char* caption;
         BarKind kind;
         ControlBinding binding;
     };
 
-    // Top to bottom: what the part plays, then how it sounds, then where it goes.
+    // Top to bottom: what the part plays, then how it sounds, then where it goes. Each bar's
+    // caption is the byte's name.
     const BarSpec barSpecs[] = {
-        { multipart::midiChannel, "MIDI Chan", BarKind::midiChannel, { DisplayRule::value, { 0, 16, 1 } } },
-        { multipart::patchBank, "Patch Bank", BarKind::patchBank, { DisplayRule::value, { 0, 25, 1 } } },
-        { multipart::patchNumber, "Patch Num", BarKind::plain, { DisplayRule::value, { 0, 127, 1 } } },
-        { multipart::lowKey, "Low Range", BarKind::note, { DisplayRule::value, { 0, 127, 1 } } },
-        { multipart::highKey, "Up Range", BarKind::note, { DisplayRule::value, { 0, 127, 1 } } },
-        { multipart::transpose, "Transpose", BarKind::plain, { DisplayRule::minus24, { -24, 24, 1 } } },
-        { multipart::centredValue, "Fine Tune", BarKind::plain, { DisplayRule::minus64, { -64, 63, 1 } } },
-        { multipart::level, "Final Level", BarKind::plain, { DisplayRule::value, { 0, 127, 1 } } },
-        { multipart::pan, "Post-FX Pan", BarKind::plain, { DisplayRule::minus64, { -64, 63, 1 } } },
+        { multipart::midiChannel, BarKind::midiChannel, { DisplayRule::value, { 0, 16, 1 } } },
+        { multipart::patchBank, BarKind::patchBank, { DisplayRule::value, { 0, 25, 1 } } },
+        { multipart::patchNumber, BarKind::plain, { DisplayRule::value, { 0, 127, 1 } } },
+        { multipart::lowKey, BarKind::note, { DisplayRule::value, { 0, 127, 1 } } },
+        { multipart::highKey, BarKind::note, { DisplayRule::value, { 0, 127, 1 } } },
+        { multipart::transpose, BarKind::plain, { DisplayRule::minus24, { -24, 24, 1 } } },
+        { multipart::centredValue, BarKind::plain, { DisplayRule::minus64, { -64, 63, 1 } } },
+        { multipart::level, BarKind::plain, { DisplayRule::value, { 0, 127, 1 } } },
+        { multipart::pan, BarKind::plain, { DisplayRule::minus64, { -64, 63, 1 } } },
     };
     constexpr int numBars = (int) std::size (barSpecs);
-
-    // Bytes 10..15 in order.
-    const char* const switchCaptions[multipart::numSwitches] = { "MIDI Receive", "Program", "FX Enables", "MDFX/Phaser", "EQ/Formant", "Delay/Reverb" };
 
     std::unique_ptr<juce::Slider> makeBar (BarKind kind)
     {
@@ -77,10 +74,11 @@ namespace
     constexpr int rowsInHeight = numBars + lineOutputRows + multipart::numSwitches;
 } // namespace
 
-MultiPartStrip::MultiPartStrip (int p, MultiStore& s)
+MultiPartStrip::MultiPartStrip (int p, MultiEdits& e)
     : part (p),
-      store (s),
-      controls (*this, [this] (int key, int value) { send (key - keyFor (part, 0), value); })
+      edits (e),
+      store (e.getStore()),
+      controls (*this, [this] (int key, int value) { send (key - keyFor (part, 0), value); }, &e.getHistory())
 {
     buildControls();
 }
@@ -93,7 +91,7 @@ void MultiPartStrip::buildControls()
 
     for (const auto& spec : barSpecs)
     {
-        auto& bar = controls.addKnob (keyFor (part, spec.byte), spec.binding, spec.caption, makeBar (spec.kind));
+        auto& bar = controls.addKnob (keyFor (part, spec.byte), spec.binding, multipart::nameOf (spec.byte), makeBar (spec.kind));
         bar.slider->setSliderStyle (juce::Slider::LinearBar);
         bar.slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 0, 0);
         bar.slider->setColour (juce::Slider::trackColourId, juce::Colour (barColour));
@@ -108,7 +106,7 @@ void MultiPartStrip::buildControls()
     std::vector<RadioOption> outputs;
     for (int k = 0; k < numLineOutputs; ++k)
         outputs.push_back ({ k, juce::String (k + 1) });
-    lineOutput = &controls.addRadioGroup (keyFor (part, multipart::output), outputs, "Line Output");
+    lineOutput = &controls.addRadioGroup (keyFor (part, multipart::output), outputs, multipart::nameOf (multipart::output));
     lineOutput->caption.setJustificationType (juce::Justification::bottomLeft);
     lineOutput->caption.setFont (juce::Font (14.0f));
     lineOutput->caption.setBorderSize ({ 0, 1, 1, 1 });
@@ -116,7 +114,7 @@ void MultiPartStrip::buildControls()
     for (int s = 0; s < multipart::numSwitches; ++s)
     {
         const int byte = multipart::firstSwitch + s;
-        switches[byte] = &controls.addToggle (keyFor (part, byte), switchCaptions[s]);
+        switches[byte] = &controls.addToggle (keyFor (part, byte), multipart::nameOf (byte));
     }
 }
 
@@ -130,11 +128,7 @@ void MultiPartStrip::showValue (int byte, Byte value)
 
 Byte MultiPartStrip::stored (int byte) const { return store.getEditMulti().get (part, byte); }
 
-void MultiPartStrip::send (int byte, int value)
-{
-    if (value >= 0 && value <= 0x7F)
-        store.setPartValue (part, byte, static_cast<Byte> (value));
-}
+void MultiPartStrip::send (int byte, int value) { edits.setPartValue (part, byte, value); }
 
 void MultiPartStrip::guardKeyRange (int byte, int wanted)
 {

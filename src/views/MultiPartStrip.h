@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/multi/MultiStore.h"
+#include "history/MultiEdits.h"
 #include "views/ControlPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,20 +11,20 @@ namespace lumo
 {
 /** One part of the edit multi as a column of controls, like a mixer channel: the part's MIDI
     channel, patch, key range, transposition, fine tune, level and panorama as value bars, its
-    line output as four buttons of which one is lit, and its six switches. Every edit goes to the
-    store (and from there to the synthesizer) as one byte of the part; stored values are shown
-    without anything being sent back. */
+    line output as four buttons of which one is lit, and its six switches. Every edit goes through
+    MultiEdits (to the store, the synthesizer and the history) as one byte of the part; stored
+    values are shown without anything being sent back. */
 class MultiPartStrip final : public juce::Component
 {
 public:
     static constexpr int numLineOutputs = 4;
 
     /** part: 0..7 (shown as "Part 1".."Part 8"). */
-    MultiPartStrip (int part, MultiStore& store);
+    MultiPartStrip (int part, MultiEdits& edits);
     ~MultiPartStrip() override;
 
     /** The key under which a part's byte is bound in a control panel. */
-    static constexpr int keyFor (int part, int byte) noexcept { return part * MultiRecord::partSize + byte; }
+    static constexpr int keyFor (int part, int byte) noexcept { return MultiEdits::keyFor (part, byte); }
 
     /** Shows a stored byte of this part; a value outside a control's range shows at its end. */
     void showValue (int byte, Byte value);
@@ -55,6 +55,7 @@ private:
     Byte stored (int byte) const;
 
     const int part;
+    MultiEdits& edits;
     MultiStore& store;
     ControlPanel controls;
 

@@ -118,7 +118,7 @@ std::vector<juce::Component*> OscillatorGroupEditorPage::Group::components() con
     return result;
 }
 
-OscillatorGroupEditorPage::OscillatorGroupEditorPage (SoundStore& s) : SynthesisEditorPage (s, PatchViewSlot::oscillatorGroupEditorPage)
+OscillatorGroupEditorPage::OscillatorGroupEditorPage (PatchEdits& s) : SynthesisEditorPage (s, PatchViewSlot::oscillatorGroupEditorPage)
 {
     groups[0].subOscillatorIndex = 26;
     groups[0].wavetableIndex = 28;
@@ -464,6 +464,7 @@ void OscillatorGroupEditorPage::stepWave (int number, int step)
 
     // Stored and sent at once: a reply handled before a later notification of the slider would
     // show the old position again, and that would be sent instead.
+    const EditHistory::ScopedStep oneStep (edits.getHistory(), { group.positionIndex });
     controls.show (group.positionIndex, stepped);
     changePosition (group, stepped);
 }

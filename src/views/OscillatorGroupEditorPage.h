@@ -21,7 +21,7 @@ class OscillatorGroupEditorPage final : public SynthesisEditorPage
 public:
     static constexpr int numGroups = 2;
 
-    explicit OscillatorGroupEditorPage (SoundStore& store);
+    explicit OscillatorGroupEditorPage (PatchEdits& edits);
     ~OscillatorGroupEditorPage() override;
 
     void paint (juce::Graphics& g) override;

@@ -10,8 +10,8 @@ namespace
     constexpr int border = 8;
 } // namespace
 
-PatchBankList::PatchBankList (int b, PatchBankListOwner& p, SoundStore& s, UserInteraction& i)
-    : bank (b), page (p), store (s), interaction (i)
+PatchBankList::PatchBankList (int b, PatchBankListOwner& p, PatchEdits& e, UserInteraction& i)
+    : bank (b), page (p), edits (e), store (e.getStore()), interaction (i)
 {
     table.setModel (this);
     banktable::setUp (table, "Patch Name", 36, 166);
@@ -52,12 +52,12 @@ void PatchBankList::chooseRowForEditing (int row)
         return;
 
     // After the question, the row selected when the user answers is the one meant.
-    const bool asks = store.isModified();
+    const bool asks = edits.hasUnsavedChanges();
     juce::Component::SafePointer<PatchBankList> self (this);
-    replaceEditBufferAfterAsking (store, interaction, [self, row, asks] {
+    replaceEditBufferAfterAsking (edits, interaction, [self, row, asks] {
         const int chosen = self == nullptr ? -1 : asks ? self->selectedRow : row;
         if (chosen >= 0)
-            self->store.selectPatchForEditing (self->bank, chosen);
+            self->edits.selectPatchForEditing (self->bank, chosen);
     });
 }
 
@@ -77,6 +77,15 @@ void PatchBankList::cellClicked (int row, int, const juce::MouseEvent& event)
 void PatchBankList::cellDoubleClicked (int row, int, const juce::MouseEvent&) { chooseRowForEditing (row); }
 
 void PatchBankList::returnKeyPressed (int lastRowSelected) { chooseRowForEditing (lastRowSelected); }
+
+bool PatchBankList::keyPressed (const juce::KeyPress& key)
+{
+    // The table does nothing with space, so it comes up here from the focused table.
+    if (key != juce::KeyPress::spaceKey)
+        return false;
+    page.playNote();
+    return true;
+}
 
 // Painting -----------------------------------------------------------------------------------------
 
@@ -158,7 +167,7 @@ void PatchBankList::dropRow (const juce::Component* sourceTable, int sourceRow, 
     if (sourceBank >= 0 && target >= 0 && sourceRow >= 0 && sourceRow < numRows)
     {
         const bool copy = interaction.isCtrlDown();
-        store.movePatch (sourceBank, sourceRow, bank, target, copy);
+        edits.movePatch (sourceBank, sourceRow, bank, target, copy);
         // Moving a patch down its own list lands it just before the row it was dropped on.
         const bool landsBefore = sourceBank == bank && ! copy && target > sourceRow;
         selectRow (landsBefore ? target - 1 : target);

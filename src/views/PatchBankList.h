@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 #include "views/BankTable.h"
 #include "views/UserInteraction.h"
 
@@ -24,12 +24,15 @@ public:
 
     /** "Add to Library" on a row. */
     virtual void addSlotToLibrary (int bank, int slot) = 0;
+
+    /** Sounds a note of the patch being edited, as the page's "Play" button does. */
+    virtual void playNote() = 0;
 };
 
 /** One editor bank as a table of its 128 patch names. A click selects a row (the selection of
     the two lists is one: selecting here clears the other list); a double click or Return
     chooses the row's patch for editing, asking first when the edit buffer has unsaved
-    changes. Rows are dragged within a list or onto the other (Ctrl copies instead of moving),
+    changes; the space bar plays a note of the patch being edited. Rows are dragged within a list or onto the other (Ctrl copies instead of moving),
     and patch or bank files dropped on a row are loaded there. */
 class PatchBankList final : public juce::Component,
                             public juce::TableListBoxModel,
@@ -42,7 +45,7 @@ public:
     static constexpr int numberColumn = 1;
     static constexpr int nameColumn = 2;
 
-    PatchBankList (int bank, PatchBankListOwner& page, SoundStore& store, UserInteraction& interaction);
+    PatchBankList (int bank, PatchBankListOwner& page, PatchEdits& edits, UserInteraction& interaction);
     ~PatchBankList() override;
 
     /** The list whose selection this one clears, and which holds the other bank. */
@@ -67,6 +70,8 @@ public:
 
     // Component
     void resized() override;
+    /** Space plays a note; other keys go to the table (or further up). */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // TableListBoxModel
     int getNumRows() override { return numRows; }
@@ -108,6 +113,7 @@ private:
 
     const int bank;
     PatchBankListOwner& page;
+    PatchEdits& edits;
     SoundStore& store;
     UserInteraction& interaction;
     PatchBankList* otherList = nullptr;

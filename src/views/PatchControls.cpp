@@ -7,13 +7,12 @@ namespace
     constexpr int noParameter = -1;
 } // namespace
 
-PatchControls::PatchControls (juce::Component& owner, SoundStore& s, Values v)
-    : ControlPanel (owner,
-                    [&s] (int index, int value) {
-                        // Only real parameters and 7-bit values ever reach the store.
-                        if (index >= 0 && index < numPatchParameters && value >= 0 && value <= 0x7F)
-                            s.setParameter (index, (Byte) value, false);
-                    }),
+PatchControls::PatchControls (juce::Component& owner, PatchEdits& edits, Values v)
+    : ControlPanel (
+          owner,
+          // Only real parameters and 7-bit values ever reach the store (PatchEdits sees to it).
+          [&edits] (int index, int value) { edits.setParameter (index, value); },
+          &edits.getHistory()),
       shown (v)
 {
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "catalogue/ParameterCatalogue.h"
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 #include "views/ControlPanel.h"
 
 namespace lumo
 {
 /** The controls of a page bound to edit-buffer parameters. Each control takes its range,
     display rule and name table from the parameter's catalogue row, shows the stored byte and
-    sends the user's edits through the store (stored, then sent as a ParameterChange).
+    makes the user's edits through PatchEdits (stored, sent as a ParameterChange and recorded:
+    each edit of a control is one step of the history).
 
     Synthesis pages show every byte as the catalogue sanitises it (a value outside the
     parameter's range shows its default); the librarian page shows raw bytes. */
@@ -21,7 +22,7 @@ public:
         raw
     };
 
-    PatchControls (juce::Component& page, SoundStore& store, Values shown = Values::sanitised);
+    PatchControls (juce::Component& page, PatchEdits& edits, Values shown = Values::sanitised);
 
     /** A knob for parameter `index`, of slider class SliderType (built from `args`). */
     template <typename SliderType = juce::Slider, typename... Args>

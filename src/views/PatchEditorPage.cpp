@@ -37,14 +37,19 @@ namespace
     constexpr int pictureX = settingsX + 12, pictureY = 18;
     constexpr int columnX = settingsX + 506, columnWidth = settingsWidth - 506 - 10;
     constexpr int rowHeight = 24;
+
+    // Compare mode: the lit Compare button and the banner share this colour.
+    constexpr juce::uint32 compareColour = 0xFFE8A33D;
 } // namespace
 
-PatchEditorPage::PatchEditorPage (SoundStore& s, UserInteraction& i, std::unique_ptr<juce::Component> host)
-    : store (s),
+PatchEditorPage::PatchEditorPage (PatchEdits& e, UserInteraction& i, std::unique_ptr<juce::Component> host)
+    : edits (e),
+      store (e.getStore()),
       interaction (i),
-      listA (0, *this, s, i),
-      listB (1, *this, s, i),
-      controls (*this, s, PatchControls::Values::raw),
+      listA (0, *this, e, i),
+      listB (1, *this, e, i),
+      historyButtons (e.getHistory()),
+      controls (*this, e, PatchControls::Values::raw),
       editorHost (std::move (host))
 {
     modePictures = { loadPicture (LumoResources::ModeSpriteSingleModeWave_png, LumoResources::ModeSpriteSingleModeWave_pngSize),
@@ -91,6 +96,7 @@ PatchEditorPage::PatchEditorPage (SoundStore& s, UserInteraction& i, std::unique
         button->setEnabled (false); // until there are transfers to run them
         addAndMakeVisible (button);
     }
+    addAndMakeVisible (historyButtons);
 
     buildPatchSettings();
     buildEditBufferButtons();
@@ -105,10 +111,13 @@ PatchEditorPage::PatchEditorPage (SoundStore& s, UserInteraction& i, std::unique
     setSize (1262, 800);
     store.attachView (PatchViewSlot::patchEditorPage, *this);
     store.refreshView (PatchViewSlot::patchEditorPage);
+    edits.getCompare().addListener (*this);
+    compareChanged (edits.getCompare().isComparing());
 }
 
 PatchEditorPage::~PatchEditorPage()
 {
+    edits.getCompare().removeListener (*this);
     store.detachView (PatchViewSlot::patchEditorPage, *this);
     // The editor pages leave their slots while the store still knows this page gone.
     editorHost.reset();
@@ -164,7 +173,7 @@ void PatchEditorPage::buildPatchSettings()
     addAndMakeVisible (voiceModeSelector);
 
     caption (keyModeLabel, "Key Mode");
-    keyModeSelector = &controls.list (keyModeIndex, { "Polyphonic Play", "Monophonic Play" });
+    keyModeSelector = &controls.list (keyModeIndex);
     // Monophonic play and the arpeggiator exclude each other: the arpeggiator goes off first.
     controls.attachment (keyModeIndex).setEditHandler ([this] (int value) {
         if (value != 0)
@@ -173,7 +182,7 @@ void PatchEditorPage::buildPatchSettings()
     });
 
     caption (auxModeLabel, "Aux Oscillator Mode");
-    auxModeSelector = &controls.list (auxModeIndex, { "Noise Generator", "Wavetable Ring Modulator" });
+    auxModeSelector = &controls.list (auxModeIndex);
 
     for (const auto& spec : knobSpecs)
         knobs.add (spec.index, controls.knob (spec.index, spec.caption));
@@ -208,8 +217,29 @@ void PatchEditorPage::buildEditBufferButtons()
     addToLibraryButton.setTooltip ("Adds the Patch being edited to the library.\nA right click on a bank row adds that Patch.");
     addToLibraryButton.onClick = [this] { addEditBufferToLibrary(); };
 
-    for (auto* button : { &initialisePatchButton, &commitButton, &syncButton, &addToLibraryButton })
+    playButton.setButtonText ("Play");
+    playButton.setTooltip ("Plays a note of this Patch on the chosen Part's MIDI channel.\nSpace does the same in the Patch Banks.");
+    playButton.onClick = [this] { playNote(); };
+    playButton.setEnabled (false); // until there is a way to play
+
+    compareButton.setButtonText ("Compare");
+    compareButton.setTooltip ("Plays the patch as it was when chosen, so that you hear what your edits changed; "
+                              "click again to return to your edits");
+    compareButton.setClickingTogglesState (true);
+    compareButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (compareColour));
+    compareButton.onClick = [this] { setComparing (compareButton.getToggleState()); };
+
+    for (auto* button : { &initialisePatchButton, &commitButton, &syncButton, &addToLibraryButton, &playButton, &compareButton })
         addAndMakeVisible (button);
+
+    // Over the settings frame's title while comparing, so that which patch sounds is plain.
+    compareBanner.setText (comparingText, juce::dontSendNotification);
+    compareBanner.setFont (juce::Font (14.0f, juce::Font::bold));
+    compareBanner.setJustificationType (juce::Justification::centred);
+    compareBanner.setColour (juce::Label::backgroundColourId, juce::Colour (compareColour));
+    compareBanner.setColour (juce::Label::textColourId, juce::Colours::black);
+    compareBanner.setTooltip ("Lumo plays the original patch; your edited patch is kept. Click Compare to return to it.");
+    addChildComponent (compareBanner);
 }
 
 // Layout ---------------------------------------------------------------------------------------------
@@ -238,7 +268,9 @@ void PatchEditorPage::resized()
     targetBankLabel.setBounds (4, 62, 156, rowHeight);
     targetBankSelector.setBounds (164, 62, 190, rowHeight);
     exportButton.setBounds (360, 62, 104, rowHeight);
-    placeGrid ({ &backupButton, &restoreButton }, 8, 89, 2, 224, 20, 8);
+    // Backup and restore, then Undo and Redo, in one row above the list captions.
+    placeGrid ({ &backupButton, &restoreButton, &historyButtons }, 8, 89, 3, 108, 20, 8);
+    historyButtons.setSize (224, 20);
 
     // The settings of the patch being edited, above the editor host: picture and knobs on the
     // left, lists, name and edit-buffer buttons on the right.
@@ -262,9 +294,17 @@ void PatchEditorPage::resized()
     }
     nameCaption.setBounds (columnX, y, columnWidth, captionHeight);
     nameEditor.setBounds (columnX, y + captionHeight, columnWidth, boxHeight);
-    categorySelector->setBounds (columnX, y + captionHeight + boxHeight + 4, columnWidth, boxHeight);
+    // "Add to Library" beside the category: the grid below is full.
+    const int cellWidth = (columnWidth - 4) / 2;
+    categorySelector->setBounds (columnX, y + captionHeight + boxHeight + 4, cellWidth, boxHeight);
+    addToLibraryButton.setBounds (columnX + cellWidth + 4, y + captionHeight + boxHeight + 4, cellWidth, boxHeight);
     y += captionHeight + 2 * boxHeight + 12;
-    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton, &addToLibraryButton }, columnX, y, 2, (columnWidth - 4) / 2, boxHeight, 4);
+    placeGrid ({ &initialisePatchButton, &commitButton, &syncButton }, columnX, y, 2, cellWidth, boxHeight, 4);
+    // Play and Compare share the grid's fourth cell.
+    placeGrid ({ &playButton, &compareButton }, columnX + cellWidth + 4, y + boxHeight + 4, 2, (cellWidth - 4) / 2, boxHeight, 4);
+
+    // Where the frame's title stands, clear of its rounded corner.
+    compareBanner.setBounds (settingsX + 10, 0, compareBanner.getFont().getStringWidth (comparingText) + 12, 18);
 }
 
 CaptionedKnob& PatchEditorPage::getKnob (int index) { return knobs.knob (index); }
@@ -328,6 +368,10 @@ void PatchEditorPage::bankContentChanged (int bank) { getList (bank).getTable().
 
 void PatchEditorPage::chooseVoiceMode (int itemId)
 {
+    const auto text = [] (int index) { return juce::String (voiceModes()[(size_t) index].text); };
+    const auto chosen = itemId >= 1 && itemId <= numVoiceModes ? itemId - 1 : modeIndex;
+    const EditHistory::ScopedStep step (edits.getHistory(), { EditHistory::noKey, describeChange ("Voice Mode", text (modeIndex), text (chosen)) });
+
     if (itemId >= 1 && itemId <= numVoiceModes)
     {
         const auto& mode = voiceModes()[(size_t) (itemId - 1)];
@@ -350,6 +394,8 @@ void PatchEditorPage::commitNameEdit()
     if (text == currentName)
         return;
 
+    const auto quoted = [] (const juce::String& name) { return juce::String::fromUTF8 ("\u201C") + name + juce::String::fromUTF8 ("\u201D"); };
+    const EditHistory::ScopedStep step (edits.getHistory(), { EditHistory::noKey, describeChange ("Patch Name", quoted (currentName), quoted (text)) });
     for (int i = 0; i < nameLength; ++i)
     {
         const auto c = i < text.length() ? text[i] : ' ';
@@ -381,7 +427,7 @@ void PatchEditorPage::askThenDo (Question question, std::function<void (PatchEdi
 
 void PatchEditorPage::loadFileIntoBank (int bank, int slot, const juce::File& file)
 {
-    store.loadPatchFile (bank, slot, file);
+    edits.loadPatchFile (bank, slot, file);
 }
 
 void PatchEditorPage::placeLibrarySounds (int bank, int slot, const std::vector<std::int64_t>& sounds)
@@ -404,7 +450,7 @@ void PatchEditorPage::addEditBufferToLibrary()
 
 void PatchEditorPage::loadBank (int bank)
 {
-    const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx file (Single or Bank) to open into Editor Bank " + bankLetter (bank));
+    const auto file = interaction.chooseFileToOpen ("Choose Lumo SysEx file (Single or Bank) to open into Editor Bank " + bankLetter (bank), chooser::patchFileToOpen);
     if (! file.has_value())
         return;
     loadFileIntoBank (bank, 0, *file);
@@ -414,7 +460,7 @@ void PatchEditorPage::loadBank (int bank)
 
 void PatchEditorPage::saveBank (int bank)
 {
-    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Bank " + bankLetter (bank) + " to"))
+    if (const auto file = interaction.chooseFileToSave ("Choose a file to save Editor Bank " + bankLetter (bank) + " to", chooser::bankFileToSave))
         store.saveBankFile (bank, *file);
 }
 
@@ -463,7 +509,7 @@ void PatchEditorPage::initialiseBank (int bank)
                  "Yes, initialise Editor Bank " + letter,
                  {} },
                [bank] (PatchEditorPage& page) {
-                   page.store.initialiseBank (bank);
+                   page.edits.initialiseBank (bank);
                    page.getList (bank).selectRow (0);
                    page.getList (bank).getTable().repaint();
                });
@@ -474,10 +520,7 @@ void PatchEditorPage::deleteSelectedPatch()
     const auto selected = selectedPatch();
     if (! selected.exists())
         return;
-    if (interaction.isCtrlDown())
-        store.removeSlot (selected.bank, selected.slot);
-    else
-        store.clearSlot (selected.bank, selected.slot);
+    edits.deleteSlot (selected.bank, selected.slot, interaction.isCtrlDown());
     getList (selected.bank).getTable().repaint();
 }
 
@@ -486,7 +529,7 @@ void PatchEditorPage::exportSelectedPatch()
     const auto selected = selectedPatch();
     if (! selected.exists())
         return;
-    if (const auto file = interaction.chooseFileToSave ("Choose a file to save the Patch to"))
+    if (const auto file = interaction.chooseFileToSave ("Choose a file to save the Patch to", chooser::patchFileToSave))
         store.savePatchFile (selected.bank, selected.slot, *file);
 }
 
@@ -498,7 +541,7 @@ void PatchEditorPage::initialisePatch()
                  "This will set all parameters in this Patch to their defaults.\nSaved Patches and stored Patches on Lumo won't be affected.\n\nOK to proceed?",
                  {},
                  {} },
-               [] (PatchEditorPage& page) { page.store.initialiseEditBuffer(); });
+               [] (PatchEditorPage& page) { page.edits.initialisePatch(); });
 }
 
 void PatchEditorPage::commitChanges()
@@ -517,19 +560,45 @@ void PatchEditorPage::commitChanges()
         return;
 
     const bool alsoWrite = result.alsoWriteToSynth && request.canWriteToSynth();
-    store.commitEditBuffer (selected.bank, selected.slot, alsoWrite ? request.targetBank : -1);
+    edits.commitEditBuffer (selected.bank, selected.slot, alsoWrite ? request.targetBank : -1);
     getList (selected.bank).getTable().repaint();
     if (alsoWrite)
         store.sendEditBuffer (request.targetBank, selected.slot);
 }
 
-void PatchEditorPage::syncFromSynth() { store.requestEditBuffer(); }
+void PatchEditorPage::syncFromSynth()
+{
+    // The synthesizer's patch comes in place of the one being edited, not of the original.
+    edits.getCompare().setComparing (false);
+    store.requestEditBuffer();
+}
+
+void PatchEditorPage::setComparing (bool on) { edits.getCompare().setComparing (on); }
+
+void PatchEditorPage::compareChanged (bool comparing)
+{
+    compareButton.setToggleState (comparing, juce::dontSendNotification);
+    compareBanner.setVisible (comparing);
+    settingsGroup.setText (comparing ? juce::String() : juce::String ("Current Patch"));
+}
 
 void PatchEditorPage::setTransfers (TransferCoordinator* t)
 {
     transfers = t;
     backupButton.setEnabled (transfers != nullptr);
     restoreButton.setEnabled (transfers != nullptr);
+}
+
+void PatchEditorPage::setPlayAction (std::function<void()> action)
+{
+    playAction = std::move (action);
+    playButton.setEnabled (playAction != nullptr);
+}
+
+void PatchEditorPage::playNote()
+{
+    if (playAction)
+        playAction();
 }
 
 void PatchEditorPage::backUpLumo()

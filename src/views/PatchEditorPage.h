@@ -1,8 +1,9 @@
 #pragma once
 
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 #include "views/ControlLookup.h"
 #include "views/LibrarySoundsIntoBank.h"
+#include "views/HistoryButtons.h"
 #include "views/PatchBankList.h"
 #include "views/PatchControls.h"
 #include "views/TargetBankSelector.h"
@@ -19,15 +20,17 @@ namespace lumo
 /** The patch librarian: the two editor banks side by side with their file, synthesizer and
     initialise operations, the patch-wide settings of the patch being edited (voice mode, key
     mode, auxiliary oscillator, levels, name and category), the edit-buffer operations
-    (initialise, commit, fetch) and, below the settings, the host of the synthesis editor pages.
-    It occupies the store's first view slot while it exists. */
-class PatchEditorPage final : public juce::Component, public PatchView, public PatchBankListOwner
+    (initialise, commit, fetch, compare), Undo and Redo and, below the settings, the host of the
+    synthesis editor pages. Every change it makes goes through PatchEdits, as one step of the
+    history. It occupies the store's first view slot while it exists. */
+class PatchEditorPage final : public juce::Component, public PatchView, public PatchBankListOwner, private PatchCompare::Listener
 {
 public:
     static constexpr int nameLength = 22;
+    static constexpr const char* comparingText = "Comparing: original patch";
 
     /** `editorHost` becomes the child placed at (470, 274): the synthesis editor pages. */
-    PatchEditorPage (SoundStore& store, UserInteraction& interaction, std::unique_ptr<juce::Component> editorHost = {});
+    PatchEditorPage (PatchEdits& edits, UserInteraction& interaction, std::unique_ptr<juce::Component> editorHost = {});
     ~PatchEditorPage() override;
 
     void resized() override;
@@ -38,6 +41,10 @@ public:
     /** The bank transfers the page's Get buttons and its backup and restore buttons use. Without
         them Get only asks the store, and backup and restore are not offered. */
     void setTransfers (TransferCoordinator* transfers);
+
+    /** What "Play" (and space in a bank list) does: sounding a note of the patch being edited.
+        Without it "Play" is disabled. */
+    void setPlayAction (std::function<void()> action);
 
     // PatchView
     void updateFromParameter (int index, Byte value) override;
@@ -55,6 +62,7 @@ public:
 
     /** "Add to Library": the patch being edited goes into the library. */
     void addEditBufferToLibrary();
+    void playNote() override;
 
     /** The patch the bank operations act on: (bank, row) of the list that has a selection. */
     struct Selection
@@ -79,6 +87,8 @@ public:
     void backUpLumo();
     void restoreLumo();
     void chooseVoiceMode (int itemId);
+    /** The Compare button: the original patch sounds and shows, or the edited one again. */
+    void setComparing (bool on);
 
     // Controls, for the host and for tests -----------------------------------------------------
     struct BankControls
@@ -101,8 +111,13 @@ public:
     juce::TextButton& getCommitButton() noexcept { return commitButton; }
     juce::TextButton& getSyncButton() noexcept { return syncButton; }
     juce::TextButton& getAddToLibraryButton() noexcept { return addToLibraryButton; }
+    juce::TextButton& getPlayButton() noexcept { return playButton; }
     juce::TextButton& getBackupButton() noexcept { return backupButton; }
     juce::TextButton& getRestoreButton() noexcept { return restoreButton; }
+    juce::TextButton& getCompareButton() noexcept { return compareButton; }
+    /** The banner that says, while comparing, that the original is what sounds. */
+    juce::Label& getCompareBanner() noexcept { return compareBanner; }
+    HistoryButtons& getHistoryButtons() noexcept { return historyButtons; }
     juce::ImageComponent& getModePicture() noexcept { return modePicture; }
     CaptionedKnob& getKnob (int index);
     juce::Label& getAuxModeLabel() noexcept { return auxModeLabel; }
@@ -121,7 +136,9 @@ private:
     void recomputeVoiceMode();
     void showName();
     void askThenDo (Question question, std::function<void (PatchEditorPage&)> action);
+    void compareChanged (bool comparing) override;
 
+    PatchEdits& edits;
     SoundStore& store;
     UserInteraction& interaction;
 
@@ -144,8 +161,11 @@ private:
     juce::Label targetBankLabel;
     juce::TextButton exportButton;
     juce::TextEditor nameEditor;
-    juce::TextButton initialisePatchButton, commitButton, syncButton, addToLibraryButton;
+    juce::TextButton initialisePatchButton, commitButton, syncButton, addToLibraryButton, playButton, compareButton;
+    std::function<void()> playAction;
+    juce::Label compareBanner;
     juce::TextButton backupButton, restoreButton;
+    HistoryButtons historyButtons;
     TransferCoordinator* transfers = nullptr;
     LibrarySoundsIntoBank* librarySounds = nullptr;
 

@@ -47,7 +47,7 @@ namespace
     constexpr int frameWidth = columnWidth + 8 + 5 * knobPitch - 8 + 2 * inset + 2 * CaptionedKnob::captionInset;
 } // namespace
 
-PhaserChorusReverbEditorPage::PhaserChorusReverbEditorPage (SoundStore& s)
+PhaserChorusReverbEditorPage::PhaserChorusReverbEditorPage (PatchEdits& s)
     : SynthesisEditorPage (s, PatchViewSlot::phaserChorusReverbEditorPage)
 {
     auto addKnobs = [this] (const auto& specs) {

@@ -9,7 +9,7 @@ namespace lumo
 class PhaserChorusReverbEditorPage final : public SynthesisEditorPage
 {
 public:
-    explicit PhaserChorusReverbEditorPage (SoundStore& store);
+    explicit PhaserChorusReverbEditorPage (PatchEdits& edits);
 
     CaptionedKnob& getKnob (int index) const { return lookup.knob (index); }
     RadioButtons& getRadioGroup (int index) const { return lookup.radioGroup (index); }

@@ -11,18 +11,18 @@
 
 namespace lumo
 {
-SynthesisEditorHost::SynthesisEditorHost (SoundStore& store) : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
+SynthesisEditorHost::SynthesisEditorHost (PatchEdits& edits) : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
     // The pages, in the order the user meets them on the synthesizer's panel.
-    addPage ("Oscillators", new OscillatorGroupEditorPage (store));
-    addPage ("Filters & Amp", new FilterAmpEditorPage (store));
-    addPage ("Envelopes", new EgEditorPage (store));
-    addPage ("LFOs", new LfoEditorPage (store));
-    addPage ("ModMat 1-3", new ModMat123EditorPage (store));
-    addPage ("ModMat 4-6", new ModMat456EditorPage (store));
-    addPage ("EQ, Dist & Delay", new EqDistDelayEditorPage (store));
-    addPage ("Phaser, Chorus, Rev", new PhaserChorusReverbEditorPage (store));
-    addPage ("Arpeggiator", new ArpeggiatorEditorPage (store));
+    addPage ("Oscillators", new OscillatorGroupEditorPage (edits));
+    addPage ("Filters & Amp", new FilterAmpEditorPage (edits));
+    addPage ("Envelopes", new EgEditorPage (edits));
+    addPage ("LFOs", new LfoEditorPage (edits));
+    addPage ("ModMat 1-3", new ModMat123EditorPage (edits));
+    addPage ("ModMat 4-6", new ModMat456EditorPage (edits));
+    addPage ("EQ, Dist & Delay", new EqDistDelayEditorPage (edits));
+    addPage ("Phaser, Chorus, Rev", new PhaserChorusReverbEditorPage (edits));
+    addPage ("Arpeggiator", new ArpeggiatorEditorPage (edits));
 }
 
 SynthesisEditorHost::~SynthesisEditorHost()

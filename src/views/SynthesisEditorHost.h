@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SoundStore.h"
+#include "history/PatchEdits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +13,7 @@ namespace lumo
 class SynthesisEditorHost final : public juce::TabbedComponent
 {
 public:
-    explicit SynthesisEditorHost (SoundStore& store);
+    explicit SynthesisEditorHost (PatchEdits& edits);
     ~SynthesisEditorHost() override;
 
 private:

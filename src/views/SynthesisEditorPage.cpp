@@ -2,8 +2,8 @@
 
 namespace lumo
 {
-SynthesisEditorPage::SynthesisEditorPage (SoundStore& s, PatchViewSlot viewSlot)
-    : store (s), controls (*this, s, PatchControls::Values::sanitised), slot (viewSlot)
+SynthesisEditorPage::SynthesisEditorPage (PatchEdits& e, PatchViewSlot viewSlot)
+    : edits (e), store (e.getStore()), controls (*this, e, PatchControls::Values::sanitised), slot (viewSlot)
 {
 }
 

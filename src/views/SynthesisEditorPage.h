@@ -22,10 +22,11 @@ public:
     void updateFromParameter (int index, Byte value) override;
 
     SoundStore& getStore() const noexcept { return store; }
+    PatchEdits& getEdits() const noexcept { return edits; }
     PatchControls& getControls() noexcept { return controls; }
 
 protected:
-    SynthesisEditorPage (SoundStore& store, PatchViewSlot slot);
+    SynthesisEditorPage (PatchEdits& edits, PatchViewSlot slot);
 
     /** Takes the view slot and shows the whole edit buffer, with the layout it implies. */
     void attachToStore();
@@ -33,6 +34,7 @@ protected:
     /** Stores and sends one parameter, as the user's edit of it. */
     void send (int index, int value) const { controls.send (index, value); }
 
+    PatchEdits& edits;
     SoundStore& store;
     PatchControls controls;
 

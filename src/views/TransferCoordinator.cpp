@@ -6,8 +6,6 @@
 #include "transfer/FetchProgressText.h"
 #include "transfer/TransferReports.h"
 
-#include <cmath>
-#include <map>
 
 namespace lumo
 {
@@ -19,17 +17,33 @@ namespace
                                      "Please choose the port connected to Lumo under \"MIDI from Lumo\".";
 
     juce::String patchGetTitle (int synthBank) { return "Get Patch Bank " + transferreport::bankLetter (synthBank) + " from Lumo"; }
+
+    /** A port that is chosen but not there: the user may simply have to plug it in. */
+    juce::String notConnectedText (const juce::String& port, const juce::String& selector)
+    {
+        return "\"" + port + "\", chosen under \"" + selector + "\", is not connected, so Lumo cannot be reached.\n\n"
+               "Please connect it (it is opened as soon as it appears), or choose another port under \"" + selector + "\".";
+    }
 } // namespace
 
 TransferCoordinator::TransferCoordinator (MidiManager& m,
                                           const DeviceContext& c,
-                                          SoundStore& s,
-                                          MultiStore& mu,
+                                          PatchEdits& pe,
+                                          MultiEdits& me,
                                           UserInteraction& i,
                                           UserNotifier& n,
                                           const TransferClock& cl,
                                           TransferTiming t)
-    : manager (m), context (c), sounds (s), multis (mu), interaction (i), notifier (n), clock (cl), timing (t)
+    : manager (m),
+      context (c),
+      patchEdits (pe),
+      multiEdits (me),
+      sounds (pe.getStore()),
+      multis (me.getStore()),
+      interaction (i),
+      notifier (n),
+      clock (cl),
+      timing (t)
 {
 }
 
@@ -38,6 +52,8 @@ TransferCoordinator::~TransferCoordinator()
     stopTimer();
     progress.reset();
     fetch.reset();
+    patchFetchStep.reset();
+    multiFetchStep.reset();
     backupRun.reset();
     restoreRun.reset();
     masterReference.clear();
@@ -45,25 +61,18 @@ TransferCoordinator::~TransferCoordinator()
 
 bool TransferCoordinator::isBusy() const noexcept
 {
-    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning()) || (restoreRun != nullptr && restoreRun->isRunning());
-}
-
-juce::String TransferCoordinator::describeTimeLeft (double seconds)
-{
-    if (seconds < 0.0)
-        return {};
-    const auto whole = juce::roundToInt (std::ceil (seconds));
-    if (whole < 60)
-        return "About " + juce::String (juce::jmax (1, whole)) + " s left";
-    return "About " + juce::String (whole / 60) + " min " + juce::String (whole % 60) + " s left";
+    return (fetch != nullptr && fetch->getSession().isRunning()) || (backupRun != nullptr && backupRun->isRunning())
+           || (restoreRun != nullptr && restoreRun->isRunning()) || fileReader.isBusy();
 }
 
 bool TransferCoordinator::linkIsReady (const juce::String& title, bool sayWhy)
 {
     const bool noOutput = ! manager.hasOutput();
-    const bool noInput = manager.getMainInputIndex() == 0;
-    if (sayWhy && (noOutput || noInput))
-        notifier.warn (title, noOutput ? noOutputText : noInputText);
+    const bool noInput = ! manager.isMainInputConnected();
+    if (sayWhy && noOutput)
+        notifier.warn (title, manager.getOutputName().isEmpty() ? noOutputText : notConnectedText (manager.getOutputName(), "MIDI to Lumo"));
+    else if (sayWhy && noInput)
+        notifier.warn (title, manager.getMainInputName().isEmpty() ? noInputText : notConnectedText (manager.getMainInputName(), "MIDI from Lumo"));
     return ! noOutput && ! noInput;
 }
 
@@ -102,6 +111,7 @@ void TransferCoordinator::getPatchBank (int editorBank, int synthBank)
     }
 
     fetch.reset(); // the last one has stopped watching
+    patchFetchStep = patchEdits.beginBankFetch (editorBank, synthBank);
     fetch = LibrarianFetch::patchBank (manager, context, sounds, editorBank, synthBank, clock, timing);
     progress = interaction.showProgress (title, [this] {
         if (fetch != nullptr)
@@ -131,6 +141,7 @@ void TransferCoordinator::getMultiBank()
     }
 
     fetch.reset(); // the last one has stopped watching
+    multiFetchStep = multiEdits.beginBankFetch();
     fetch = LibrarianFetch::multiBank (manager, context, multis, clock, timing);
     progress = interaction.showProgress (multiGetTitle, [this] {
         if (fetch != nullptr)
@@ -159,6 +170,10 @@ void TransferCoordinator::finishFetch (const juce::String& title, bool complete,
     // a Get started before they are over would count them as its own.
     progress.reset();
     fetch->release();
+    // Whatever arrived is one step, also when the fetch was cancelled or fell short; late
+    // answers are kept from the stores by the released fetch, so nothing lands after it.
+    patchFetchStep.reset();
+    multiFetchStep.reset();
     report (title, complete, text);
 }
 
@@ -169,11 +184,11 @@ void TransferCoordinator::backUp()
     if (isBusy() || stillCatchingReplies (backupTitle) || ! linkIsReady (backupTitle, true))
         return;
 
-    const auto folder = interaction.chooseFolder ("Choose a folder for the backup of Lumo");
+    const auto folder = interaction.chooseFolder ("Choose a folder for the backup of Lumo", chooser::backupFolder);
     if (! folder.has_value())
         return;
-    if (! folder->isDirectory())
-        return notifier.warn (backupTitle, "\"" + folder->getFullPathName() + "\" is not a folder that can be written to.");
+    if (const auto problem = backupfolder::whyNotABackupFolder (*folder); problem.isNotEmpty())
+        return notifier.warn (backupTitle, problem);
 
     const auto existing = backupfolder::existingFileNames (*folder);
 
@@ -182,19 +197,12 @@ void TransferCoordinator::backUp()
 
     juce::WeakReference<TransferCoordinator> self (this);
     const auto chosen = *folder;
-    interaction.askOkCancel ({ backupTitle,
-                               juce::String ("The folder ") + chosen.getFullPathName() + " already holds a backup of Lumo ("
-                                   + juce::String (existing.size()) + (existing.size() == 1 ? " file, \"" : " files, such as \"") + existing[0]
-                                   + "\").\n\nReplace it with a new backup? Its files are replaced only at the end, by complete new ones; "
-                                     "any that the new backup cannot replace are moved into a folder \"Earlier backup\" inside it, so that "
-                                     "the two backups never mix.",
-                               "Yes, replace the backup",
-                               {} },
-                             [self, chosen] {
-                                 if (auto* coordinator = self.get())
-                                     if (! coordinator->isBusy())
-                                         coordinator->startBackup (chosen);
-                             });
+    const auto question = transferquestion::replaceBackup (chosen, existing);
+    interaction.askOkCancel ({ question.title, question.message, question.okText, {} }, [self, chosen] {
+        if (auto* coordinator = self.get())
+            if (! coordinator->isBusy())
+                coordinator->startBackup (chosen);
+    });
 }
 
 void TransferCoordinator::startBackup (const juce::File& folder)
@@ -219,7 +227,7 @@ void TransferCoordinator::startBackup (const juce::File& folder)
 void TransferCoordinator::showRunProgress (const TransferRunProgress& p)
 {
     if (progress != nullptr)
-        progress->show (p.fraction, p.stage, describeTimeLeft (p.secondsLeft));
+        progress->show (p.fraction, p.stage, transferreport::timeLeft (p.secondsLeft));
 }
 
 void TransferCoordinator::timerCallback()
@@ -237,74 +245,57 @@ void TransferCoordinator::restore()
     if (isBusy() || stillCatchingReplies (restoreTitle) || ! linkIsReady (restoreTitle, true))
         return;
 
-    const auto folder = interaction.chooseFolder ("Choose the folder of a Lumo backup to restore from");
+    const auto folder = interaction.chooseFolder ("Choose the folder of a Lumo backup to restore from", chooser::restoreFolder);
     if (! folder.has_value())
         return;
 
-    BankChoice choice;
-    choice.folder = *folder;
-    std::map<int, std::vector<PatchRecord>> files;
-    for (int bank = 0; bank < backupfolder::numRamBanks; ++bank)
-    {
-        auto file = backupfolder::readBankFile (*folder, bank);
-        if (file.status == backupfolder::BankFile::Status::complete)
-        {
-            choice.available.push_back (bank);
-            files[bank] = std::move (file.patches);
-        }
-        else if (file.status == backupfolder::BankFile::Status::unusable)
-        {
-            choice.notOffered.add ("Bank " + transferreport::bankLetter (bank) + ": \"" + backupfolder::bankFileName (bank) + "\" " + file.problem);
-        }
-    }
+    fileReader.start ([this, from = *folder] {
+        auto offer = restorechoice::readOffer (from);
+        return [this, offer] { offerBanks (offer); };
+    });
+}
 
-    if (choice.available.empty())
-        return notifier.warn (restoreTitle,
-                              "There is no bank file of a RAM bank (\"" + backupfolder::bankFileName (0) + "\" to \"" + backupfolder::bankFileName (6)
-                                  + "\") in " + folder->getFullPathName() + " that can be written back."
-                                  + (choice.notOffered.isEmpty() ? juce::String() : "\n\n" + choice.notOffered.joinIntoString ("\n")));
+void TransferCoordinator::offerBanks (const restorechoice::Offer& offer)
+{
+    if (offer.available.empty())
+        return notifier.warn (restoreTitle, restorechoice::nothingOffered (offer));
 
-    const auto chosen = interaction.chooseBanks (choice);
+    const auto chosen = interaction.chooseBanks ({ offer.folder, offer.available, offer.notOffered });
     if (! chosen.has_value() || chosen->empty())
         return;
 
     std::vector<int> banks;
     for (auto bank : *chosen)
-        if (files.count (bank) > 0) // only banks that were offered, all of them RAM banks
+        if (offer.offers (bank)) // only banks that were offered, all of them RAM banks
             banks.push_back (bank);
     if (banks.empty())
         return;
 
-    const auto names = transferreport::bankList (banks);
-    const auto several = banks.size() > 1;
     juce::WeakReference<TransferCoordinator> self (this);
-    const auto from = *folder;
-    interaction.askOkCancel ({ juce::String ("Restore Lumo ") + (several ? "Banks " : "Bank ") + names,
-                               "This will overwrite ALL the Patches in Lumo's " + juce::String (several ? "Banks " : "Bank ") + names + " with the files in "
-                                   + from.getFullPathName() + ".\n\nPlease confirm you want to overwrite these Patches.",
-                               several ? "Yes, Overwrite Banks" : "Yes, Overwrite Bank",
-                               {} },
-                             [self, from, banks] {
-                                 if (auto* coordinator = self.get())
-                                     if (! coordinator->isBusy())
-                                         coordinator->startRestore (from, banks);
-                             });
+    const auto from = offer.folder;
+    const auto question = transferquestion::overwriteBanks (from, banks);
+    interaction.askOkCancel ({ question.title, question.message, question.okText, {} }, [self, from, banks] {
+        if (auto* coordinator = self.get())
+            if (! coordinator->isBusy())
+                coordinator->readChosenBanks (from, banks);
+    });
 }
 
-void TransferCoordinator::startRestore (const juce::File& folder, const std::vector<int>& banks)
+void TransferCoordinator::readChosenBanks (const juce::File& folder, const std::vector<int>& banks)
 {
     // Read again: the files may have changed while the question was open.
-    std::vector<RestoreBank> toWrite;
-    for (auto bank : banks)
-    {
-        auto file = backupfolder::readBankFile (folder, bank);
-        if (file.status != backupfolder::BankFile::Status::complete)
-            return notifier.warn (restoreTitle, "\"" + backupfolder::bankFileName (bank) + "\" " + (file.problem.isNotEmpty() ? file.problem : "is gone")
-                                                    + " now, so nothing was written.");
-        toWrite.push_back ({ bank, std::move (file.patches) });
-    }
+    fileReader.start ([this, folder, banks] {
+        auto chosen = restorechoice::readChosen (folder, banks);
+        return [this, chosen] { startRestore (chosen); };
+    });
+}
 
-    restoreRun = std::make_unique<RestoreRun> (manager, context, clock, std::move (toWrite), timing);
+void TransferCoordinator::startRestore (restorechoice::Chosen chosen)
+{
+    if (chosen.problem.isNotEmpty())
+        return notifier.warn (restoreTitle, chosen.problem);
+
+    restoreRun = std::make_unique<RestoreRun> (manager, context, clock, std::move (chosen.banks), timing);
     progress = interaction.showProgress (restoreTitle, [this] {
         if (restoreRun != nullptr)
             restoreRun->cancel();

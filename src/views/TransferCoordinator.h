@@ -1,12 +1,17 @@
 #pragma once
 
+#include "common/BackgroundJob.h"
 #include "common/DeviceContext.h"
 #include "common/UserNotifier.h"
+#include "history/MultiEdits.h"
+#include "history/PatchEdits.h"
 #include "midi/MidiManager.h"
 #include "transfer/BackupRun.h"
 #include "transfer/FetchProgressText.h"
 #include "transfer/LibrarianFetch.h"
+#include "transfer/RestoreChoice.h"
 #include "transfer/RestoreRun.h"
+#include "transfer/TransferQuestions.h"
 #include "views/UserInteraction.h"
 
 #include <juce_events/juce_events.h>
@@ -15,24 +20,22 @@
 
 namespace lumo
 {
-class SoundStore;
-class MultiStore;
-
 /** Runs the program's bank transfers with the user: Get Bank and Get Multi Bank (after their
     pages' confirmations), the backup of everything into a folder, and the restore of RAM banks
     from one. Each shows a progress window with Cancel and ends with a result box that says
-    exactly what arrived or was written. One transfer at a time. */
+    exactly what arrived or was written. One transfer at a time. What a Get brought into the
+    editor banks or the multis is one step of the history, recorded when the fetch ends. */
 class TransferCoordinator final : private juce::Timer
 {
 public:
-    static constexpr const char* backupTitle = "Back Up Lumo";
-    static constexpr const char* restoreTitle = "Restore Lumo";
+    static constexpr const char* backupTitle = transferquestion::backupTitle;
+    static constexpr const char* restoreTitle = transferquestion::restoreTitle;
     static constexpr const char* multiGetTitle = "Get Multis from Lumo";
 
     TransferCoordinator (MidiManager& manager,
                          const DeviceContext& context,
-                         SoundStore& sounds,
-                         MultiStore& multis,
+                         PatchEdits& patchEdits,
+                         MultiEdits& multiEdits,
                          UserInteraction& interaction,
                          UserNotifier& notifier,
                          const TransferClock& clock,
@@ -50,7 +53,8 @@ public:
     void backUp();
 
     /** Asks for a backup folder, the RAM banks to write back and a confirmation naming them,
-        then writes and verifies them. */
+        then writes and verifies them. The folder's bank files are read off the message thread,
+        before the choice and again before the writing. */
     void restore();
 
     bool isBusy() const noexcept;
@@ -59,16 +63,17 @@ public:
     LibrarianFetch* getFetch() const noexcept { return fetch.get(); }
     BackupRun* getBackupRun() const noexcept { return backupRun.get(); }
     RestoreRun* getRestoreRun() const noexcept { return restoreRun.get(); }
-
-    /** "About 4 min 16 s left". */
-    static juce::String describeTimeLeft (double seconds);
+    /** A restore's bank files are being read, or a backup's written. */
+    bool isWorkingOnFiles() const noexcept { return fileReader.isBusy() || (backupRun != nullptr && backupRun->isWritingFiles()); }
 
 private:
     void timerCallback() override;
     bool linkIsReady (const juce::String& title, bool sayWhy);
     bool stillCatchingReplies (const juce::String& title);
     void startBackup (const juce::File& folder);
-    void startRestore (const juce::File& folder, const std::vector<int>& banks);
+    void offerBanks (const restorechoice::Offer& offer);
+    void readChosenBanks (const juce::File& folder, const std::vector<int>& banks);
+    void startRestore (restorechoice::Chosen chosen);
     void showRunProgress (const TransferRunProgress& progress);
     void report (const juce::String& title, bool complete, const juce::String& text);
     void showFetchProgress (const transferreport::FetchProgressText& text);
@@ -76,6 +81,8 @@ private:
 
     MidiManager& manager;
     const DeviceContext& context;
+    PatchEdits& patchEdits;
+    MultiEdits& multiEdits;
     SoundStore& sounds;
     MultiStore& multis;
     UserInteraction& interaction;
@@ -84,9 +91,13 @@ private:
     TransferTiming timing;
 
     std::unique_ptr<LibrarianFetch> fetch;
+    std::unique_ptr<PatchEdits::BankFetch> patchFetchStep;
+    std::unique_ptr<MultiEdits::BankFetch> multiFetchStep;
     std::unique_ptr<BackupRun> backupRun;
     std::unique_ptr<RestoreRun> restoreRun;
     std::unique_ptr<ProgressDisplay> progress;
+    /** Reads a restore's bank files. Last, so that it goes first: its outcome comes to this. */
+    BackgroundJob fileReader;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TransferCoordinator)
     JUCE_DECLARE_NON_COPYABLE (TransferCoordinator)

@@ -62,6 +62,22 @@ struct BankChoice
     juce::StringArray notOffered;
 };
 
+/** The program's file and folder choosers, each named by the key under which the folder it was
+    last used in is remembered (it opens there the next time). */
+namespace chooser
+{
+    constexpr const char* patchFileToOpen = "patchFileToOpen";
+    constexpr const char* bankFileToSave = "bankFileToSave";
+    constexpr const char* patchFileToSave = "patchFileToSave";
+    constexpr const char* multiFileToOpen = "multiFileToOpen";
+    constexpr const char* multiFileToSave = "multiFileToSave";
+    constexpr const char* backupFolder = "backupFolder";
+    constexpr const char* restoreFolder = "restoreFolder";
+    constexpr const char* firmwareFile = "firmwareFile";
+    constexpr const char* libraryExport = "libraryExport";
+    constexpr const char* libraryImport = "libraryImport";
+} // namespace chooser
+
 /** Everything a view asks of the user beyond its own controls: questions, file choosers, the
     commit dialog, and the state of the modifier keys. The running program answers with the
     framework's boxes and choosers; tests script the answers, so that every view can be driven
@@ -75,18 +91,19 @@ public:
         callback that checks that the view still exists. */
     virtual void askOkCancel (const Question& question, std::function<void()> onOk) = 0;
 
-    /** A modal chooser for one existing "*.syx" file; nothing when the user cancels. */
-    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title) = 0;
+    /** A modal chooser for one existing "*.syx" file; nothing when the user cancels. `chooser`
+        names it (see `chooser`): it opens in the folder it was last used in. */
+    virtual std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& chooser) = 0;
 
     /** A modal chooser for a "*.syx" file to write, warning before an existing file is replaced;
         nothing when the user cancels. */
-    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title) = 0;
+    virtual std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& chooser) = 0;
 
     /** Runs the commit dialog modally. */
     virtual CommitDialogResult runCommitDialog (const CommitDialogRequest& request) = 0;
 
     /** A modal chooser for an existing folder; nothing when the user cancels. */
-    virtual std::optional<juce::File> chooseFolder (const juce::String& title) = 0;
+    virtual std::optional<juce::File> chooseFolder (const juce::String& title, const juce::String& chooser) = 0;
 
     /** Runs the choice of banks to restore modally; nothing (or no bank) when cancelled. */
     virtual std::optional<std::vector<int>> chooseBanks (const BankChoice& choice) = 0;

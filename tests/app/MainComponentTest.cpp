@@ -9,6 +9,7 @@
 #include "support/Fakes.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
+#include "app/EditorRig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,37 +18,7 @@ using namespace lumo::test;
 
 namespace
 {
-struct EditorFixture
-{
-    EditorFixture (juce::StringArray inputs, juce::StringArray outputs)
-    {
-        auto fake = std::make_unique<FakeMidiPorts> (inputs, outputs);
-        ports = fake.get();
-        shared = fake->shared;
-        manager = std::make_unique<MidiManager> (std::move (fake));
-        editor = std::make_unique<CorvaneEditor> (*manager, notifier, interaction);
-        drainMessageQueue(); // the selectors notify asynchronously
-    }
-
-    ~EditorFixture()
-    {
-        editor.reset();
-        manager.reset();
-    }
-
-    size_t sentCount()
-    {
-        const juce::ScopedLock sl (shared->lock);
-        return shared->sent.size();
-    }
-
-    RecordingNotifier notifier;
-    ScriptedInteraction interaction;
-    FakeMidiPorts* ports = nullptr;
-    std::shared_ptr<FakeMidiPorts::Shared> shared;
-    std::unique_ptr<MidiManager> manager;
-    std::unique_ptr<CorvaneEditor> editor;
-};
+using EditorFixture = EditorRig;
 } // namespace
 
 TEST (MainComponent, SelectsLumoPortsAutomatically)
@@ -57,7 +28,7 @@ TEST (MainComponent, SelectsLumoPortsAutomatically)
     EXPECT_EQ (f.editor->getMidiInputSelector().getText(), "Lumo MIDI In");
     EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 3);
     EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "Lumo MIDI Out");
-    EXPECT_EQ (f.manager->getMainInputIndex(), 2);
+    EXPECT_EQ (f.manager->getMainInputName(), "Lumo MIDI In");
     EXPECT_TRUE (f.manager->hasOutput());
     EXPECT_TRUE (f.shared->opened.contains ("Lumo MIDI In"));
     EXPECT_EQ (f.editor->getDeviceIdSelector().getText(), "17");
@@ -73,7 +44,7 @@ TEST (MainComponent, WithoutLumoPortsInputShowsNoDeviceAndOutputStaysEmpty)
     EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 1);
     EXPECT_EQ (f.editor->getMidiOutputSelector().getSelectedId(), 0);
     EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "");
-    EXPECT_EQ (f.manager->getMainInputIndex(), 0);
+    EXPECT_EQ (f.manager->getMainInputName(), "");
     EXPECT_FALSE (f.manager->hasOutput());
 }
 
@@ -183,7 +154,7 @@ TEST (MainComponent, MainAndThruSelectorsNeverOfferTheSameDevice)
 
     thru.setSelectedId (2, juce::sendNotificationSync); // "Lumo In"
     EXPECT_FALSE (main.isItemEnabled (2));
-    EXPECT_EQ (f.manager->getThruInputIndex(), 1);
+    EXPECT_EQ (f.manager->getThruInputName(), "Lumo In");
 }
 
 TEST (MainComponent, ThruInputForwardsToTheOutput)
@@ -252,6 +223,22 @@ TEST (MainComponent, ParameterSyncToggleClickSendsGlobalParameterChange)
         EXPECT_EQ (Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()),
                    (Bytes { 0xF0, 0x7D, 0x22, 0x11, 0x12, 0x00, 0x00, 0x16, (Byte) (on ? 1 : 0), 0xF7 }));
     }
+}
+
+TEST (MainComponent, AParameterSyncSwitchThatDoesNotGoOutIsSaid)
+{
+    EditorFixture f ({ "Lumo In" }, { "Lumo Out" });
+    {
+        const juce::ScopedLock sl (f.shared->lock);
+        f.shared->failSendsFrom = (int) f.shared->sent.size();
+    }
+    f.notifier.reports.clear();
+    f.editor->getParameterSyncToggle().triggerClick();
+    drainMessageQueue();
+
+    ASSERT_EQ (f.notifier.reports.size(), 1u);
+    EXPECT_EQ (f.notifier.reports[0].title, "Send to Lumo");
+    EXPECT_TRUE (f.notifier.reports[0].message.startsWith ("Parameter Sync could not be switched on on Lumo: ")) << f.notifier.reports[0].message;
 }
 
 TEST (MainComponent, LayoutOfTheSelectorsAndThePageHost)

@@ -100,7 +100,8 @@ TEST (NameTables, LargestAllowedValueOfEachUserIsTheLastEntry)
             EXPECT_EQ ((int) info.maximum, names->size() - 1) << "index " << info.index;
         }
     }
-    // 28, 44, 90..92, 99..101, 187, 200 and the 24 source and destination bytes of the matrix.
-    EXPECT_EQ (users, 34);
+    // 19, 28, 34, 44, 90..92, 99..101, 187, 200 and the 24 source and destination bytes of the
+    // matrix.
+    EXPECT_EQ (users, 36);
     EXPECT_EQ (nameTableFor (ParameterNames::none), nullptr);
 }

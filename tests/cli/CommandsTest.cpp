@@ -13,11 +13,6 @@ namespace
 {
 constexpr Byte device = 17;
 
-void write (const juce::File& file, const Bytes& content)
-{
-    ASSERT_TRUE (file.replaceWithData (content.data(), content.size()));
-}
-
 /** What a bank file of the simulator's bank holds: the program offers the simulator whose
     patches are brought into their parameters' ranges. */
 Bytes simulatorBankFile (int bank)
@@ -28,26 +23,6 @@ Bytes simulatorBankFile (int bank)
         patches.push_back (PatchRecord::fromParameters (simulator->getPatch (bank, program).data()));
     return patchfile::bankFile (device, patches.data());
 }
-
-/** 128 patches of random bytes with names a user might type. */
-std::vector<PatchRecord> randomPatches (juce::int64 seed)
-{
-    static const char* const names[] = { "Bräss \"wide\"", "  Pad / 7%", "x|y<z>&;rm -rf", "$(echo hi)", "Lead`1`", "" };
-    juce::Random random (seed);
-    std::vector<PatchRecord> patches;
-    for (int program = 0; program < 128; ++program)
-    {
-        Bytes bytes (224);
-        for (auto& b : bytes)
-            b = (Byte) random.nextInt (128);
-        auto patch = PatchRecord::fromParameters (bytes.data());
-        patch.setName (juce::String (names[(size_t) program % std::size (names)]) + juce::String (program));
-        patches.push_back (patch);
-    }
-    return patches;
-}
-
-juce::String textOf (const std::string& s) { return juce::String::fromUTF8 (s.c_str()); }
 } // namespace
 
 TEST_F (CommandLineTest, PortsListsTheSimulatorsPairMarkedAsLumos)
@@ -124,7 +99,7 @@ TEST_F (CommandLineTest, PutBankWritesARamBankThatGetBankReadsBack)
 {
     const auto patches = randomPatches (2405);
     const auto bankFile = folder.getChildFile ("my bank.syx");
-    write (bankFile, patchfile::bankFile (device, patches.data()));
+    writeBytes (bankFile, patchfile::bankFile (device, patches.data()));
 
     // Each run makes a fresh simulator; this one keeps its RAM banks from one run to the next.
     const std::vector<std::string> simulator { "--simulator", "--simulator-state", "simulator.bin" };
@@ -153,9 +128,9 @@ TEST_F (CommandLineTest, PutBankSendsNothingBeyondAWholeIntactBankIntoRam)
     const auto patches = randomPatches (77);
     auto damaged = patchfile::bankFile (device, patches.data());
     damaged[(size_t) patchfile::recordSize * 40 + 100] ^= 0x01; // one patch's checksum no longer fits
-    write (folder.getChildFile ("whole.syx"), patchfile::bankFile (device, patches.data()));
-    write (folder.getChildFile ("damaged.syx"), damaged);
-    write (folder.getChildFile ("single.syx"), patchfile::singlePatchFile (device, patches[3]));
+    writeBytes (folder.getChildFile ("whole.syx"), patchfile::bankFile (device, patches.data()));
+    writeBytes (folder.getChildFile ("damaged.syx"), damaged);
+    writeBytes (folder.getChildFile ("single.syx"), patchfile::singlePatchFile (device, patches[3]));
     folder.getChildFile ("a folder.syx").createDirectory();
 
     const struct

@@ -23,9 +23,7 @@ juce::StringArray letters (char first, char last)
 
 TEST (Completion, OffersTheCommandsOptionsAndValuesThatFit)
 {
-    juce::StringArray allCommands;
-    for (const auto& command : commandTable())
-        allCommands.add (command.name);
+    const juce::StringArray allCommands { "ports", "info", "get-bank", "put-bank", "get-multis", "backup", "restore", "flash", "library" };
 
     const struct
     {
@@ -46,6 +44,16 @@ TEST (Completion, OffersTheCommandsOptionsAndValuesThatFit)
         { { "ports", "" }, {} },
         { { "get-multis", "--out" }, { "--output", "--out" } },
         { { "nonsense", "" }, {} },
+        { { "backup", "" }, { ":folder" } },
+        { { "restore", "my backup", "--banks", "" }, letters ('A', 'G') },
+        { { "restore", "my backup", "--y" }, { "--yes" } },
+        { { "flash", "" }, { ":file" } },
+        { { "lib" }, { "library" } },
+        { { "library", "" }, { "import", "search", "export" } },
+        { { "library", "import", "" }, { ":folder" } },
+        { { "library", "search", "pad", "--so" }, { "--source", "--sort" } },
+        { { "library", "export", "--list", "Gig", "--ou" }, { "--output" } },
+        { { "library", "nonsense", "" }, {} },
     };
 
     for (const auto& c : cases)

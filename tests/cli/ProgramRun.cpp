@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,14 +22,36 @@ namespace
         return std::strncmp (entry, "DISPLAY=", 8) == 0 || std::strncmp (entry, "WAYLAND_DISPLAY=", 16) == 0;
     }
 
+    /** Whether the entry sets a variable that one of `replacements` sets too. */
+    bool isReplaced (const char* entry, const std::vector<std::string>& replacements)
+    {
+        for (const auto& r : replacements)
+        {
+            const auto nameLength = r.find ('=');
+            if (nameLength != std::string::npos && std::strncmp (entry, r.c_str(), nameLength + 1) == 0)
+                return true;
+        }
+        return false;
+    }
+
     long long nowMs()
     {
         return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 } // namespace
 
-ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder)
+ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input,
+                        const std::vector<std::string>& environment)
 {
+    std::string terminalName = "/dev/null";
+    if (input == Input::terminal)
+    {
+        terminalFd = ::posix_openpt (O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminalFd < 0 || ::grantpt (terminalFd) != 0 || ::unlockpt (terminalFd) != 0 || ::ptsname (terminalFd) == nullptr)
+            return;
+        terminalName = ::ptsname (terminalFd);
+    }
+
     int outPipe[2], errPipe[2];
     if (::pipe2 (outPipe, O_CLOEXEC) != 0)
         return;
@@ -41,7 +64,7 @@ ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::st
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 0, terminalName.c_str(), input == Input::terminal ? O_RDWR | O_NOCTTY : O_RDONLY, 0);
     posix_spawn_file_actions_adddup2 (&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2 (&actions, errPipe[1], 2);
     if (! folder.empty())
@@ -54,10 +77,13 @@ ProgramRun::ProgramRun (const std::string& executable, const std::vector<std::st
         argv.push_back (w.data());
     argv.push_back (nullptr);
 
+    std::vector<std::string> ownEntries (environment);
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e)
-        if (! isDisplayVariable (*e))
+        if (! isDisplayVariable (*e) && ! isReplaced (*e, ownEntries))
             env.push_back (*e);
+    for (auto& entry : ownEntries)
+        env.push_back (entry.data());
     env.push_back (nullptr);
 
     pid_t child = -1;
@@ -75,9 +101,15 @@ ProgramRun::~ProgramRun()
 {
     if (pid > 0)
         finish (0);
-    for (int fd : { outFd, errFd })
+    for (int fd : { outFd, errFd, terminalFd })
         if (fd >= 0)
             ::close (fd);
+}
+
+void ProgramRun::type (const std::string& text)
+{
+    if (terminalFd >= 0)
+        (void) ::write (terminalFd, text.data(), text.size());
 }
 
 bool ProgramRun::readSome (int timeoutMs)

@@ -19,14 +19,25 @@ struct ProgramOutcome
 
 /** The built program (or any executable), started as a user's shell would start it, but
     without a display: DISPLAY and WAYLAND_DISPLAY are left out of its environment. Standard
-    input is empty; standard output and error are read separately. */
+    input is empty, or a terminal the test types on; standard output and error are read
+    separately. `environment` entries ("NAME=value") replace or add to the test's own. */
 class ProgramRun
 {
 public:
-    ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder);
+    enum class Input
+    {
+        empty,
+        terminal
+    };
+
+    ProgramRun (const std::string& executable, const std::vector<std::string>& arguments, const std::string& folder, Input input = Input::empty,
+                const std::vector<std::string>& environment = {});
     ~ProgramRun();
 
     bool started() const noexcept { return pid > 0; }
+
+    /** Types on the terminal that is the program's standard input (Input::terminal). */
+    void type (const std::string& text);
 
     /** Reads until standard error holds the text (true) or the program ends or the time
         runs out (false). */
@@ -46,6 +57,8 @@ private:
 
     int pid = -1;
     int outFd = -1, errFd = -1;
+    /** The test's side of the terminal, for Input::terminal. */
+    int terminalFd = -1;
     ProgramOutcome outcome;
 };
 } // namespace lumo::test

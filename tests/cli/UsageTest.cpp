@@ -9,11 +9,6 @@
 using namespace lumo;
 using namespace lumo::test;
 
-namespace
-{
-juce::String textOf (const std::string& s) { return juce::String::fromUTF8 (s.c_str()); }
-} // namespace
-
 TEST_F (CommandLineTest, HelpNamesEveryCommandItHasAndTheExitStatuses)
 {
     for (const auto* help : { "--help", "-h" })
@@ -34,7 +29,12 @@ TEST_F (CommandLineTest, HelpNamesEveryCommandItHasAndTheExitStatuses)
     for (const auto& command : cli::commandTable())
     {
         // Help comes first, even on a line with mistakes in it.
-        const auto outcome = run ({ command.name.toStdString(), "--no-such-option", "--help" });
+        // A command of a group is two words: "library import".
+        std::vector<std::string> words;
+        for (const auto& word : juce::StringArray::fromTokens (command.name, " ", {}))
+            words.push_back (word.toStdString());
+        words.insert (words.end(), { "--no-such-option", "--help" });
+        const auto outcome = run (words);
         EXPECT_EQ (outcome.exitStatus, 0) << command.name;
         EXPECT_TRUE (textOf (outcome.out).startsWith ("Usage: " + cli::usageLine (command))) << outcome.out;
         EXPECT_EQ (textOf (outcome.out).contains ("--device"), command.usesLink) << command.name;
@@ -73,6 +73,13 @@ TEST_F (CommandLineTest, AWrongCommandLineEndsWithStatus2AndSaysWhatIsWrong)
         { "put-bank", "--bank", "B" },
         { "put-bank", "bank.syx", "--bank", "H", "--simulator" },
         { "get-multis", "-o", "m.syx", "--bank", "A" },
+        { "library" },
+        { "library", "frobnicate" },
+        { "library", "search" },
+        { "library", "search", "pad", "--simulator" },
+        { "library", "export", "-o", "x.syx" },
+        { "library", "import", "a", "b" },
+        { "import", "bank.syx" },
     };
 
     for (const auto& words : cases)

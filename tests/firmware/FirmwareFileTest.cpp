@@ -1,7 +1,11 @@
 #include "firmware/FirmwareFile.h"
 #include "firmware/UpdateFiles.h"
+#include "support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -183,6 +187,47 @@ TEST (FirmwareFileCheck, ReadsTheVersionOnlyFromAcceptedFiles)
     EXPECT_EQ (rejected.outcome, Check::notAnUpdateFile);
     EXPECT_EQ (rejected.versionMajor, 0);
     EXPECT_EQ (rejected.versionMinor, 0);
+}
+
+TEST (FirmwareFileCheck, APipeOrADeviceIsRefusedWithoutWaitingForIt)
+{
+    // A pipe nobody writes to would hold the check in open() for good: each case runs in a
+    // child that is stopped if it blocks.
+    TemporaryFolder temp;
+    const auto at = [&] (const char* name) { return temp.folder.getChildFile (name).getFullPathName(); };
+    ASSERT_EQ (::mkfifo (at ("Lumo Update 2.01.syx").toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::symlink ("Lumo Update 2.01.syx", at ("to the pipe.syx").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", at ("zero.syx").toRawUTF8()), 0);
+    ASSERT_TRUE (temp.folder.getChildFile ("a folder.syx").createDirectory());
+
+    const struct
+    {
+        const char* name;
+        const char* whatItIs;
+    } cases[] = {
+        { "Lumo Update 2.01.syx", "a named pipe" },
+        { "to the pipe.syx", "a named pipe" },
+        { "zero.syx", "a device" },
+        { "a folder.syx", "a folder" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto outcome = runWithLimits ([&] {
+            const auto check = checkFirmwareFile (temp.folder.getChildFile (c.name));
+            std::string said;
+            if (check.outcome != Check::cannotOpen)
+                said += "not refused as a file that cannot be opened\n";
+            if (check.whatItIs != c.whatItIs)
+                said += "said it is \"" + check.whatItIs.toStdString() + "\"\n";
+            return said;
+        });
+        EXPECT_TRUE (outcome.ran) << outcome.problem;
+        EXPECT_EQ (outcome.problem, "") << c.name;
+    }
+
+    const auto missing = checkFirmwareFile (temp.folder.getChildFile ("missing.syx"));
+    EXPECT_EQ (missing.outcome, Check::cannotOpen);
+    EXPECT_EQ (missing.whatItIs, "");
 }
 
 TEST (FirmwareVersionText, ComparesMajorFirstThenMinor)

@@ -5,11 +5,14 @@
 #include "midi/MessageCatalogue.h"
 #include "support/DinCablePorts.h"
 #include "support/SimulatorRig.h"
+#include "support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -634,6 +637,38 @@ TEST (FirmwareTransfer, FileDeletedAfterLoadingGivesFB)
     EXPECT_FALSE (f.rig.manager.isTransferRunning());
 }
 
+TEST (FirmwareTransfer, AFileSwappedForAPipeAfterLoadingGivesFBWithoutWaitingForIt)
+{
+    // The page accepted a file, which then became a named pipe nobody writes to: the transfer's
+    // own open must not wait for a writer. It runs in a child that is stopped if it blocks.
+    TemporaryFolder temp;
+    const auto file = temp.write ("update.syx", makeUpdateFile (2, 1, 3));
+    ASSERT_EQ (checkFirmwareFile (file).outcome, FirmwareFileCheck::Outcome::accepted);
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0);
+
+    const auto outcome = runWithLimits ([&] {
+        SimulatorRig rig;
+        rig.simulator.clearReceived();
+        struct Never final : public FirmwareTransfer::Observer
+        {
+            bool shouldStop() override { return false; }
+            void messageReady (std::int64_t, std::int64_t) override {}
+        } observer;
+        FirmwareAcknowledgements acknowledgements;
+        FirmwareTransfer transfer (rig.manager, acknowledgements, file);
+        const auto result = transfer.run (observer);
+        std::string said;
+        if (result != firmwareResult::cannotOpen)
+            said += "result " + std::to_string (result) + "\n";
+        if (! rig.simulator.getReceivedFrames().empty())
+            said += "something was sent\n";
+        return said;
+    });
+    EXPECT_TRUE (outcome.ran) << outcome.problem;
+    EXPECT_EQ (outcome.problem, "");
+}
+
 TEST (FirmwareTransfer, NoOutputRunsOutOfWaitingWithFE)
 {
     PageFixture f;
@@ -681,6 +716,31 @@ TEST (FirmwareTransfer, CancelDuringAWaitEndsTheTransfer)
     EXPECT_FALSE (f.rig.manager.isTransferRunning());
     EXPECT_EQ (f.page->getRunningUpdate(), nullptr);
     expectBackAtTheStart (*f.page);
+}
+
+TEST (FirmwareTransfer, UnpluggingDuringAnUpdateEndsItSayingTheDeviceWentAway)
+{
+    VirtualMidiPorts* ports = nullptr;
+    PageFixture f (SimulatorRig::unpluggablePorts (ports, "Lumo MIDI 1"));
+    f.rig.manager.followPortChanges (false);
+    f.walkToStartUpdate (f.temp.write ("update.syx", makeUpdateFile (2, 1, 5)));
+    SimulatedLumo::Faults faults;
+    faults.loseAckAtMessage = 2; // the worker waits after message 2: without the unplugging it would end in FE
+    f.rig.simulator.setFaults (faults);
+
+    const auto before = f.notifier.reports.size();
+    f.click (f.page->getStartUpdateButton());
+    ASSERT_TRUE (pumpUntil ([&] { return f.rig.simulator.getFirmwareMessageCount() == 2; }, resultTimeoutMs));
+    ports->removePair ("Lumo MIDI 1");
+
+    ASSERT_TRUE (pumpUntil ([&] { return f.notifier.reports.size() > before; }, resultTimeoutMs));
+    const auto& report = f.notifier.reports.back();
+    EXPECT_EQ (report.kind, UserNotifier::Kind::warning);
+    EXPECT_TRUE (report.message.startsWith ("Sorry, the update could not be completed: the MIDI device \"Lumo MIDI 1\" went away")) << report.message;
+    EXPECT_FALSE (report.message.contains ("0xfe")) << "ended by the loss, not by waiting out the acknowledgement";
+    EXPECT_EQ (f.rig.simulator.getFirmwareMessageCount(), 2);
+    EXPECT_FALSE (f.rig.manager.isTransferRunning());
+    EXPECT_FALSE (f.rig.manager.hasOutput());
 }
 
 TEST (FirmwareTransfer, StaleAcknowledgementDoesNotReleaseTheFirstWait)

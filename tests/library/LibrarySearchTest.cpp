@@ -221,3 +221,148 @@ TEST (LibrarySearch, RowsCarryTheWordsOfTheirValues)
     EXPECT_EQ (row->lastSourceKind, SourceKind::backup);
     EXPECT_TRUE (row->favourite);
 }
+
+namespace
+{
+PatchSource sourceOf (SourceKind kind) { return { kind, {}, {}, {} }; }
+
+/** A patch under a name of raw bytes, as files may hold them (bytes outside ASCII too), whose
+    words besides the name are "Ambient" or "Bass", "Wavetable" and "Sine". */
+library::PatchBytes patchNamed (juce::Random& random, const std::string& bytes, bool bass = false)
+{
+    auto patch = randomPatch (random);
+    for (int i = 0; i < PatchRecord::nameLength; ++i)
+        patch[(size_t) (PatchRecord::nameOffset + i)] = i < (int) bytes.size() ? (Byte) bytes[(size_t) i] : (Byte) ' ';
+    patch[4] = patch[5] = patch[51] = 0;
+    patch[28] = patch[44] = 60;
+    patch[PatchRecord::categoryIndex] = (Byte) (bass ? 4 : 2);
+    return patch;
+}
+
+/** Sounds under the given names, then `fillers` more named "Filler <n>" (the first three of
+    them basses), so that a short text can match most of the library or a few sounds in it. */
+struct ShortTextLibrary
+{
+    ShortTextLibrary (const std::vector<std::string>& names, int fillers)
+    {
+        std::vector<PatchSighting> seen;
+        TimeMs time = 1000;
+        for (const auto& name : names)
+            seen.push_back (PatchSighting::of (patchNamed (random, name).data(), sourceOf (SourceKind::file), time++));
+        for (int i = 0; i < fillers; ++i)
+            seen.push_back (PatchSighting::of (patchNamed (random, "Filler " + std::to_string (i), i < 3).data(),
+                                               sourceOf (SourceKind::commit), time++));
+        EXPECT_TRUE (library.add (seen).result.wasOk());
+    }
+
+    Names names (const SoundQuery& query)
+    {
+        Names found;
+        for (const auto& row : library.page (query, 0, 1000).rows)
+            found.push_back (row.name);
+        return found;
+    }
+
+    juce::Random random { 5 };
+    TemporaryFolder temp;
+    Library library { temp.file ("library.sqlite") };
+};
+
+Names utf8Names (std::initializer_list<const char*> names)
+{
+    Names out;
+    for (const auto* n : names)
+        out.push_back (juce::CharPointer_UTF8 (n));
+    return out;
+}
+} // namespace
+
+TEST (LibrarySearch, ShortTextsMatchCharactersNotSyntax)
+{
+    // Names as a file holds them: Latin-1 bytes.
+    const std::vector<std::string> named { "Caf\xE9 Noir", "\xD1" "andu Pad", "50% \"Mix\"", "A_B 'q'", "Star*", "Ring-Mod" };
+    struct Case
+    {
+        const char* text;
+        Names expected;
+    };
+    const Case cases[] = {
+        { "\xC3\xA9", utf8Names ({ "Caf\xC3\xA9 Noir" }) },
+        { "\xC3\x91" "A", utf8Names ({ "\xC3\x91" "andu Pad" }) },
+        { "F\xC3\xA9", utf8Names ({ "Caf\xC3\xA9 Noir" }) },
+        { "\xC3\xA9 ", utf8Names ({ "Caf\xC3\xA9 Noir" }) }, // the space is trimmed
+        { "%", { "50% \"Mix\"" } },
+        { "0%", { "50% \"Mix\"" } },
+        { "\"", { "50% \"Mix\"" } },
+        { "\"m", { "50% \"Mix\"" } },
+        { "_", { "A_B 'q'" } },
+        { "'", { "A_B 'q'" } },
+        { "'Q", { "A_B 'q'" } },
+        { "*", { "Star*" } },
+        { "r*", { "Star*" } },
+        { "-", { "Ring-Mod" } },
+        { "-m", { "Ring-Mod" } },
+        { "\"\"", {} },
+        { "^", {} },
+    };
+
+    // The same answers whether the matches are most of the library or a few sounds among many.
+    for (const int fillers : { 0, 400 })
+    {
+        ShortTextLibrary k (named, fillers);
+        for (const auto& c : cases)
+        {
+            const auto query = text (c.text);
+            EXPECT_EQ (k.names (query), c.expected) << "search \"" << c.text << "\", " << fillers << " fillers";
+            EXPECT_EQ (k.library.count (query), (std::int64_t) c.expected.size()) << "search \"" << c.text << "\"";
+        }
+    }
+}
+
+TEST (LibrarySearch, ShortTextMatchingManyWithFiltersLeavingFew)
+{
+    ShortTextLibrary k ({ "Fine Pad" }, 400);
+    SoundQuery q = text ("fI");
+    q.category = 4;
+    EXPECT_EQ (k.names (q), Names ({ "Filler 0", "Filler 1", "Filler 2" }));
+    EXPECT_EQ (k.library.count (q), 3);
+    q.descending = true;
+    EXPECT_EQ (k.names (q), Names ({ "Filler 2", "Filler 1", "Filler 0" }));
+
+    q = text ("fi");
+    q.sort = SortColumn::firstSeen;
+    const auto page = k.library.page (q, 399, 10);
+    EXPECT_EQ (page.count, 401);
+    ASSERT_EQ (page.rows.size(), 2u);
+    EXPECT_EQ (page.rows[0].name, "Filler 398");
+    EXPECT_EQ (page.rows[1].name, "Filler 399");
+}
+
+TEST (LibrarySearch, ShortTextsSeeEveryWriteOfAnyConnection)
+{
+    ShortTextLibrary k ({ "Alpha" }, 0);
+    Library other (k.temp.file ("library.sqlite"));
+    EXPECT_EQ (k.names (text ("zy")), Names());
+
+    // Another connection (the writing thread's, or another program's) adds and renames.
+    juce::Random random (8);
+    const auto zylo = patchNamed (random, "Zylo");
+    const auto added = other.add ({ PatchSighting::of (zylo.data(), sourceOf (SourceKind::file), 5000) });
+    ASSERT_TRUE (added.result.wasOk());
+    EXPECT_EQ (k.names (text ("zy")), Names ({ "Zylo" }));
+
+    ASSERT_TRUE (other.add ({ PatchSighting::of (patchNamed (random, "Qwerty").data(), sourceOf (SourceKind::file), 5001) }).result.wasOk());
+    auto renamedZylo = zylo;
+    for (int i = 0; i < PatchRecord::nameLength; ++i)
+        renamedZylo[(size_t) (PatchRecord::nameOffset + i)] = (Byte) (i < 4 ? "Xeno"[i] : ' ');
+    ASSERT_TRUE (other.add ({ PatchSighting::of (renamedZylo.data(), sourceOf (SourceKind::file), 6000) }).result.wasOk());
+    EXPECT_EQ (k.names (text ("xe")), Names ({ "Xeno" }));
+    EXPECT_EQ (k.names (text ("zy")), Names ({ "Xeno" })); // an earlier name still finds it
+    EXPECT_EQ (k.names (text ("qw")), Names ({ "Qwerty" }));
+
+    ASSERT_TRUE (other.setHidden ({ added.patches.front().sound }, true).wasOk());
+    EXPECT_EQ (k.names (text ("zy")), Names());
+    EXPECT_EQ (k.library.count (text ("zy")), 0);
+    ASSERT_TRUE (other.deleteSounds ({ added.patches.front().sound }).wasOk());
+    EXPECT_EQ (k.library.count (text ("zy", true)), 0);
+}

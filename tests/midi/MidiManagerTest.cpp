@@ -74,14 +74,14 @@ TEST (MidiManager, OnlyTheChosenMainInputIsDispatched)
     EXPECT_EQ (f.acks.statuses, (std::vector<Byte> { 2, 4 }));
 }
 
-TEST (MidiManager, APositionThatNoLongerExistsOpensNothingButIsStored)
+TEST (MidiManager, APositionThatNoLongerExistsChoosesNothing)
 {
     FakePortsFixture f;
     f.manager->selectMainInput (7);
-    EXPECT_EQ (f.manager->getMainInputIndex(), 7);
+    EXPECT_EQ (f.manager->getMainInputName(), "");
     EXPECT_TRUE (f.ports->shared->opened.isEmpty());
 
-    f.manager->openOutput (3);
+    EXPECT_TRUE (f.manager->openOutput (3).failed());
     EXPECT_FALSE (f.manager->hasOutput());
 }
 
@@ -209,26 +209,13 @@ private:
     std::shared_ptr<juce::CriticalSection> lock;
 };
 
-class ByteWirePorts final : public MidiPortSystem
-{
-public:
-    juce::StringArray getInputNames() override { return {}; }
-    juce::StringArray getOutputNames() override { return { "Wire" }; }
-    void attachInput (int, MidiInputHandler&) override {}
-    void detachInput (int, MidiInputHandler&) override {}
-    void detachAll (MidiInputHandler&) override {}
-    std::unique_ptr<MidiOutputPort> openOutput (int) override { return std::make_unique<ByteWireOutput> (wire, lock); }
-
-    std::shared_ptr<Bytes> wire = std::make_shared<Bytes>();
-    std::shared_ptr<juce::CriticalSection> lock = std::make_shared<juce::CriticalSection>();
-};
 } // namespace
 
 TEST (MidiManager, ConcurrentSendersNeverInterleaveTheirMessages)
 {
-    auto ports = std::make_unique<ByteWirePorts>();
-    auto wire = ports->wire;
-    MidiManager manager (std::move (ports));
+    auto wire = std::make_shared<Bytes>();
+    auto lock = std::make_shared<juce::CriticalSection>();
+    MidiManager manager (std::make_unique<OneOutputPorts> ("Wire", [=] { return std::make_unique<ByteWireOutput> (wire, lock); }));
     manager.openOutput (0);
 
     auto longSysex = [] (Byte fill) {

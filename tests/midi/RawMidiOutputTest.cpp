@@ -1,6 +1,7 @@
 #include "firmware/UpdateFiles.h"
 #include "midi/MidiManager.h"
 #include "midi/RawMidiOutput.h"
+#include "support/Fakes.h"
 #include "support/SimulatedDinDevice.h"
 
 #include <gtest/gtest.h>
@@ -178,21 +179,9 @@ TEST (RawMidiOutput, AStallIsNoRoomForTheWholeTimeoutNotASlowWire)
 
 TEST (RawMidiOutput, TheManagerReportsAFailedSend)
 {
-    struct OnePort final : public MidiPortSystem
-    {
-        explicit OnePort (SimulatedDinDevice& d) : device (d) {}
-        juce::StringArray getInputNames() override { return {}; }
-        juce::StringArray getOutputNames() override { return { "DIN" }; }
-        void attachInput (int, MidiInputHandler&) override {}
-        void detachInput (int, MidiInputHandler&) override {}
-        void detachAll (MidiInputHandler&) override {}
-        std::unique_ptr<MidiOutputPort> openOutput (int) override { return std::make_unique<RawMidiOutput> (std::make_unique<RawMidiDeviceRef> (device)); }
-        SimulatedDinDevice& device;
-    };
-
     SimulatedClock clock;
     SimulatedDinDevice device (clock);
-    MidiManager manager (std::make_unique<OnePort> (device));
+    MidiManager manager (std::make_unique<OneOutputPorts> ("DIN", [&device] { return std::make_unique<RawMidiOutput> (std::make_unique<RawMidiDeviceRef> (device)); }));
     const auto frame = sysexOfSize (234);
 
     EXPECT_EQ (manager.sendFrame (frame), MidiManager::SendResult::skipped); // no output yet

@@ -34,11 +34,11 @@ DinCablePorts::DinCablePorts (VirtualMidiPeer& p, SimulatedDinDevice& d, bool dr
 
 DinCablePorts::~DinCablePorts() { device.setWireListener (nullptr); }
 
-std::unique_ptr<MidiOutputPort> DinCablePorts::openOutput (int position)
+OutputOpening DinCablePorts::openOutput (const juce::String& name)
 {
-    if (position != 0)
-        return nullptr;
-    return std::make_unique<DinOutput> (device, drainAfterEachMessage);
+    if (name != outputName)
+        return {};
+    return { std::make_unique<DinOutput> (device, drainAfterEachMessage), {} };
 }
 
 void DinCablePorts::takeFromWire (const Byte* data, std::size_t size)

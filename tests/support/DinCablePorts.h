@@ -23,10 +23,10 @@ public:
 
     juce::StringArray getInputNames() override { return virtualPorts.getInputNames(); }
     juce::StringArray getOutputNames() override { return { outputName }; }
-    void attachInput (int position, MidiInputHandler& handler) override { virtualPorts.attachInput (position, handler); }
-    void detachInput (int position, MidiInputHandler& handler) override { virtualPorts.detachInput (position, handler); }
+    bool attachInput (const juce::String& name, MidiInputHandler& handler) override { return virtualPorts.attachInput (name, handler); }
+    void detachInput (const juce::String& name, MidiInputHandler& handler) override { virtualPorts.detachInput (name, handler); }
     void detachAll (MidiInputHandler& handler) override { virtualPorts.detachAll (handler); }
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override;
+    OutputOpening openOutput (const juce::String& name) override;
 
     /** Bytes the wire sent outside any SysEx frame, and frames cut short by the next F0. */
     int strayBytes() const { return stray.load(); }

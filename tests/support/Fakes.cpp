@@ -9,10 +9,11 @@ namespace
     class FakeOutput final : public MidiOutputPort
     {
     public:
-        explicit FakeOutput (std::shared_ptr<FakeMidiPorts::Shared> s) : shared (std::move (s))
+        FakeOutput (std::shared_ptr<FakeMidiPorts::Shared> s, juce::String portName) : shared (std::move (s)), name (std::move (portName))
         {
             const juce::ScopedLock sl (shared->lock);
             ++shared->openOutputs;
+            shared->openedOutputs.add (name);
         }
 
         ~FakeOutput() override
@@ -24,10 +25,18 @@ namespace
         bool sendMessageNow (const juce::MidiMessage& message) override
         {
             const juce::ScopedLock sl (shared->lock);
+            if (shared->goneOutputs.contains (name))
+                return false;
             if (shared->failSendsFrom >= 0 && (int) shared->sent.size() >= shared->failSendsFrom)
                 return false;
             shared->sent.push_back (message);
             return true;
+        }
+
+        bool hasGone() override
+        {
+            const juce::ScopedLock sl (shared->lock);
+            return shared->goneOutputs.contains (name);
         }
 
         // A message is taken whole or not at all: nothing before a failed one is left waiting.
@@ -35,27 +44,31 @@ namespace
 
     private:
         std::shared_ptr<FakeMidiPorts::Shared> shared;
+        const juce::String name;
     };
 } // namespace
 
 FakeMidiPorts::FakeMidiPorts (juce::StringArray i, juce::StringArray o) : inputs (std::move (i)), outputs (std::move (o)) {}
 
-void FakeMidiPorts::attachInput (int position, MidiInputHandler& handler)
+bool FakeMidiPorts::attachInput (const juce::String& name, MidiInputHandler& handler)
 {
-    if (! juce::isPositiveAndBelow (position, inputs.size()))
-        return;
+    if (! inputs.contains (name))
+        return false;
     {
         const juce::ScopedLock sl (shared->lock);
-        shared->opened.addIfNotAlreadyThere (inputs[position]);
+        shared->opened.addIfNotAlreadyThere (name);
     }
     const juce::ScopedLock sl (handlerLock);
-    attached.emplace_back (position, &handler);
+    const auto entry = std::make_pair (name, &handler);
+    if (std::find (attached.begin(), attached.end(), entry) == attached.end())
+        attached.push_back (entry);
+    return true;
 }
 
-void FakeMidiPorts::detachInput (int position, MidiInputHandler& handler)
+void FakeMidiPorts::detachInput (const juce::String& name, MidiInputHandler& handler)
 {
     const juce::ScopedLock sl (handlerLock);
-    attached.erase (std::remove (attached.begin(), attached.end(), std::make_pair (position, &handler)), attached.end());
+    attached.erase (std::remove (attached.begin(), attached.end(), std::make_pair (name, &handler)), attached.end());
 }
 
 void FakeMidiPorts::detachAll (MidiInputHandler& handler)
@@ -64,21 +77,26 @@ void FakeMidiPorts::detachAll (MidiInputHandler& handler)
     attached.erase (std::remove_if (attached.begin(), attached.end(), [&] (auto& a) { return a.second == &handler; }), attached.end());
 }
 
-OutputOpening FakeMidiPorts::openOutputOrSayWhy (int position)
+OutputOpening FakeMidiPorts::openOutput (const juce::String& name)
 {
-    if (! juce::isPositiveAndBelow (position, outputs.size()))
+    if (name.isEmpty() || ! outputs.contains (name))
         return {};
-    if (busyOutputs.contains (outputs[position]))
+    {
+        const juce::ScopedLock sl (shared->lock);
+        if (shared->goneOutputs.contains (name))
+            return {};
+    }
+    if (busyOutputs.contains (name))
         return { nullptr, "another program is using it" };
-    return { std::make_unique<FakeOutput> (shared), {} };
+    return { std::make_unique<FakeOutput> (shared, name), {} };
 }
 
 void FakeMidiPorts::inject (int position, const juce::MidiMessage& message)
 {
     const juce::ScopedLock sl (handlerLock);
-    for (auto& [p, h] : attached)
-        if (p == position)
-            h->handleIncomingMidiMessage (inputs[position], message);
+    for (auto& [name, h] : attached)
+        if (name == inputs[position])
+            h->handleIncomingMidiMessage (name, message);
 }
 
 ScriptedPeer::ScriptedPeer() : thread ("Scripted peer", [this] (const juce::MidiMessage& m) { emit (m); }) {}

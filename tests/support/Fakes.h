@@ -12,7 +12,8 @@
 namespace lumo::test
 {
 /** The system's ports as a test wants them: names chosen by the test, attachments recorded,
-    and every output send captured. `inject` plays a driver thread delivering a message. */
+    and every output send captured. `inject` plays a driver thread delivering a message. A test
+    changes `inputs` and `outputs` as devices come and go, then calls `announceChange`. */
 class FakeMidiPorts final : public MidiPortSystem
 {
 public:
@@ -24,14 +25,21 @@ public:
         return inputs;
     }
     juce::StringArray getOutputNames() override { return outputs; }
-    void attachInput (int position, MidiInputHandler& handler) override;
-    void detachInput (int position, MidiInputHandler& handler) override;
+    bool attachInput (const juce::String& name, MidiInputHandler& handler) override;
+    void detachInput (const juce::String& name, MidiInputHandler& handler) override;
     void detachAll (MidiInputHandler& handler) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int position) override { return openOutputOrSayWhy (position).port; }
-    OutputOpening openOutputOrSayWhy (int position) override;
+    OutputOpening openOutput (const juce::String& name) override;
+    void followChanges (std::function<void()> callback) override { onChange = std::move (callback); }
 
     /** Delivers a message as input `position` would, on the calling thread. */
     void inject (int position, const juce::MidiMessage& message);
+
+    /** Tells the follower, as the system would after a device came or went. */
+    void announceChange()
+    {
+        if (onChange)
+            onChange();
+    }
 
     struct Shared
     {
@@ -41,6 +49,10 @@ public:
         int openOutputs = 0;
         /** Once this many messages were sent, every further send fails (-1: none fails). */
         int failSendsFrom = -1;
+        /** Outputs whose device has gone: their open ports fail and say so. */
+        juce::StringArray goneOutputs;
+        /** Every output ever opened, by name, in order. */
+        juce::StringArray openedOutputs;
     };
 
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
@@ -52,7 +64,33 @@ public:
 
 private:
     juce::CriticalSection handlerLock;
-    std::vector<std::pair<int, MidiInputHandler*>> attached;
+    std::vector<std::pair<juce::String, MidiInputHandler*>> attached;
+    std::function<void()> onChange;
+};
+
+/** No inputs and one output, whose port `open` makes each time it is opened. */
+class OneOutputPorts final : public MidiPortSystem
+{
+public:
+    using Opener = std::function<std::unique_ptr<MidiOutputPort>()>;
+
+    OneOutputPorts (juce::String outputName, Opener opener) : name (std::move (outputName)), open (std::move (opener)) {}
+
+    juce::StringArray getInputNames() override { return {}; }
+    juce::StringArray getOutputNames() override { return { name }; }
+    bool attachInput (const juce::String&, MidiInputHandler&) override { return false; }
+    void detachInput (const juce::String&, MidiInputHandler&) override {}
+    void detachAll (MidiInputHandler&) override {}
+    OutputOpening openOutput (const juce::String& wanted) override
+    {
+        if (wanted != name)
+            return {};
+        return { open(), {} };
+    }
+
+private:
+    const juce::String name;
+    const Opener open;
 };
 
 /** A device number, part and sync switch set directly by the test. */

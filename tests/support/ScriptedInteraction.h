@@ -40,15 +40,17 @@ public:
         return true;
     }
 
-    std::optional<juce::File> chooseFileToOpen (const juce::String& title) override
+    std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& chooser) override
     {
         openTitles.push_back (title);
+        chooserKeys.push_back (chooser);
         return takeNext (filesToOpen);
     }
 
-    std::optional<juce::File> chooseFileToSave (const juce::String& title) override
+    std::optional<juce::File> chooseFileToSave (const juce::String& title, const juce::String& chooser) override
     {
         saveTitles.push_back (title);
+        chooserKeys.push_back (chooser);
         return takeNext (filesToSave);
     }
 
@@ -62,9 +64,10 @@ public:
         return result;
     }
 
-    std::optional<juce::File> chooseFolder (const juce::String& title) override
+    std::optional<juce::File> chooseFolder (const juce::String& title, const juce::String& chooser) override
     {
         folderTitles.push_back (title);
+        chooserKeys.push_back (chooser);
         return takeNext (foldersToChoose);
     }
 
@@ -116,6 +119,8 @@ public:
     std::vector<juce::String> openTitles, saveTitles;
     std::vector<CommitDialogRequest> commitRequests;
     std::vector<juce::String> folderTitles;
+    /** The key of every file or folder chooser brought up, in order. */
+    std::vector<juce::String> chooserKeys;
     std::vector<BankChoice> bankChoices;
     std::vector<juce::String> progressTitles;
     /** What the open (or last) progress window showed, in order. */

@@ -24,6 +24,18 @@ struct SimulatorRig
 
     static std::unique_ptr<MidiPortSystem> virtualPorts (SimulatedLumo& s) { return std::make_unique<VirtualMidiPorts> (s); }
 
+    /** The simulator as a device that can be unplugged: a pair named `name`, not the simulator's
+        own, reachable through `handle` to pull it out (VirtualMidiPorts::removePair). */
+    static PortsMaker unpluggablePorts (VirtualMidiPorts*& handle, const juce::String& name)
+    {
+        return [&handle, name] (SimulatedLumo& s) {
+            auto ports = std::make_unique<VirtualMidiPorts>();
+            ports->addPair (name, s, false);
+            handle = ports.get();
+            return std::unique_ptr<MidiPortSystem> (std::move (ports));
+        };
+    }
+
     explicit SimulatorRig (SimulatedLumo::Options options = {}, const PortsMaker& makePorts = virtualPorts)
         : simulator (options),
           manager (makePorts (simulator))

@@ -34,6 +34,12 @@ struct BackupRig : TransferRig
         run.start();
         for (int turn = 0; turn < 400 && ! result; ++turn)
         {
+            // The files are written on a thread of their own: the result comes when they are.
+            if (run.isWritingFiles())
+            {
+                ASSERT_TRUE (pumpUntil ([this] { return result.has_value(); }, 60000));
+                break;
+            }
             // Only when a whole settle brought nothing does the run wait for what never comes.
             const auto* sessionBefore = run.getCurrentSession();
             const auto bytesBefore = run.getBytesReceived();
@@ -192,6 +198,30 @@ TEST (BackupRun, CancelWritesNothingAndKeepsTheRepliesAlreadyAskedForFromTheEdit
     b.rig.settle();
     pumpFor (200);
     EXPECT_FALSE (run->isCatchingReplies());
+}
+
+TEST (BackupRun, ACancelWhileTheFilesAreWrittenComesTooLateAndEveryFileIsFinished)
+{
+    BackupRig b;
+    auto run = b.makeRun();
+    bool cancelledWhileWriting = false;
+    run->onProgress = [&] (const TransferRunProgress& p) {
+        if (! p.stage.startsWith ("Saving the files in "))
+            return;
+        EXPECT_TRUE (run->isWritingFiles());
+        EXPECT_TRUE (run->isRunning());
+        EXPECT_FALSE (b.result.has_value()); // the result waits for the files
+        run->cancel();
+        cancelledWhileWriting = true;
+    };
+    b.runToEnd (*run);
+
+    EXPECT_TRUE (cancelledWhileWriting);
+    EXPECT_FALSE (run->isRunning());
+    EXPECT_TRUE (b.result->isComplete()) << transferreport::backup (*b.result);
+    EXPECT_EQ (b.folder.files().size(), 28);
+    for (const auto& name : backupfolder::allFileNames())
+        EXPECT_TRUE (b.folder.folder.getChildFile (name).existsAsFile()) << name;
 }
 
 TEST (BackupRun, ACancelBetweenTwoBanksStopsTheRunBeforeTheNextBank)

@@ -25,7 +25,10 @@ struct ManualClock final : public TransferClock
     virtual ports, with the program's two stores attached. */
 struct TransferRig
 {
-    TransferRig() { rig.simulator.clearReceived(); }
+    explicit TransferRig (const SimulatorRig::PortsMaker& makePorts = SimulatorRig::virtualPorts) : rig ({}, makePorts)
+    {
+        rig.simulator.clearReceived();
+    }
 
     ~TransferRig() { EXPECT_EQ (simulator().getMalformedCount(), 0) << simulator().getMalformedLog().joinIntoString ("\n"); }
 

@@ -14,8 +14,8 @@ namespace
 {
 struct ArpeggiatorPage : ::testing::Test
 {
-    FakeStoreRig rig;
-    ArpeggiatorEditorPage page { rig.store };
+    EditingRig rig;
+    ArpeggiatorEditorPage page { rig.edits };
 
     bool beatsShown()
     {
@@ -132,10 +132,10 @@ TEST_F (ArpeggiatorPage, RendersReadablyWithAndWithoutClockSync)
 
 TEST (ArpeggiatorAndKeyMode, ExcludeEachOtherAcrossThePages)
 {
-    FakeStoreRig rig;
+    EditingRig rig;
     ScriptedInteraction interaction;
-    PatchEditorPage patchPage (rig.store, interaction);
-    ArpeggiatorEditorPage arpeggiator (rig.store);
+    PatchEditorPage patchPage (rig.edits, interaction);
+    ArpeggiatorEditorPage arpeggiator (rig.edits);
     auto& keyMode = patchPage.getKeyModeSelector();
 
     keyMode.setSelectedId (2, juce::sendNotificationSync); // monophonic

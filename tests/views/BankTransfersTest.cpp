@@ -2,12 +2,14 @@
 // the firmware page and the patch page, and the restore, each with its progress window and its
 // result, against the simulated synthesizer.
 
+#include "PageDriving.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "midi/SysexFrame.h"
 #include "store/multi/MultiStore.h"
 #include "support/ScriptedInteraction.h"
 #include "support/Snapshot.h"
 #include "transfer/BackupFolder.h"
+#include "transfer/TransferReports.h"
 #include "transfer/TransferTestSupport.h"
 #include "views/BankChoiceDialog.h"
 #include "views/MultiEditorPage.h"
@@ -42,6 +44,12 @@ struct TransfersRig : TransferRig
     {
         for (int turn = 0; turn < 400 && notifier.reports.size() < reports; ++turn)
         {
+            // Files are read and written off the message thread: nothing to turn the clock for.
+            if (transfers.isWorkingOnFiles())
+            {
+                waitForFiles();
+                continue;
+            }
             const auto shown = interaction.progressShown.size();
             rig.settle();
             if (notifier.reports.size() >= reports || interaction.progressShown.size() != shown)
@@ -57,13 +65,17 @@ struct TransfersRig : TransferRig
         ASSERT_GE (notifier.reports.size(), reports);
     }
 
+    void waitForFiles() { ASSERT_TRUE (pumpUntil ([this] { return ! transfers.isWorkingOnFiles(); }, 60000)); }
+
     const RecordingNotifier::Report& lastReport() const { return notifier.reports.back(); }
 
     MultiStore multis { rig.context, rig.manager, notifier };
     ScriptedInteraction interaction;
-    TransferCoordinator transfers { rig.manager, rig.context, store, multis, interaction, notifier, clock };
-    PatchEditorPage page { store, interaction };
-    MultiEditorPage multiPage { multis, interaction };
+    PatchEditing editing { store };
+    MultiEdits multiEdits { multis, editing.history };
+    TransferCoordinator transfers { rig.manager, rig.context, editing.edits, multiEdits, interaction, notifier, clock };
+    PatchEditorPage page { editing.edits, interaction };
+    MultiEditorPage multiPage { multiEdits, interaction };
     TemporaryFolder folder;
 };
 } // namespace
@@ -191,7 +203,10 @@ TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
     EXPECT_EQ (t.lastReport().kind, UserNotifier::Kind::information) << t.lastReport().message;
     EXPECT_TRUE (t.lastReport().message.startsWith ("Everything Lumo holds is saved in"));
     EXPECT_EQ (t.folder.files().size(), 28);
-    EXPECT_TRUE (t.interaction.progressShown.back().timeLeft.startsWith ("About "));
+    EXPECT_TRUE (std::any_of (t.interaction.progressShown.begin(), t.interaction.progressShown.end(), [] (const auto& shown) {
+        return shown.timeLeft.startsWith ("About ");
+    }));
+    EXPECT_EQ (t.interaction.progressShown.back().stage, "Saving the files in " + t.folder.folder.getFullPathName());
     EXPECT_EQ (tagOf (t.store, 0, 64), "A64");
 
     // A second backup into the same folder asks before replacing it.
@@ -209,6 +224,7 @@ TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
     t.interaction.foldersToChoose.push_back (t.folder.folder);
     t.interaction.bankAnswers.push_back (std::vector<int> { 2 });
     t.click (t.page.getRestoreButton());
+    t.waitForFiles();
     ASSERT_EQ (t.interaction.bankChoices.size(), 1u);
     EXPECT_EQ (t.interaction.bankChoices.back().available, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 }));
     ASSERT_EQ (t.interaction.pending.size(), 1u);
@@ -227,12 +243,12 @@ TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)
 TEST (BankTransfers, TheProgressWindowAndTheBankChoiceAreReadable)
 {
     TransferProgressPanel panel ([] {});
-    panel.show (0.37, "Bank J: 57 of 128 patches", TransferCoordinator::describeTimeLeft (158.2));
+    panel.show (0.37, "Bank J: 57 of 128 patches", transferreport::timeLeft (158.2));
     auto image = renderComponent (panel);
     EXPECT_TRUE (showsMoreThanOneColour (image));
     saveScreenshot (image, "transfer-progress");
     EXPECT_EQ (panel.getTimeLabel().getText(), "About 2 min 39 s left");
-    EXPECT_EQ (TransferCoordinator::describeTimeLeft (0.2), "About 1 s left");
+    EXPECT_EQ (transferreport::timeLeft (0.2), "About 1 s left");
 
     BankChoice choice;
     choice.folder = juce::File ("/home/user/Lumo backup");

@@ -12,8 +12,8 @@ namespace
 {
 struct EgPage
 {
-    FakeStoreRig rig;
-    EgEditorPage page { rig.store };
+    EditingRig rig;
+    EgEditorPage page { rig.edits };
 };
 
 struct KnobCase

@@ -12,8 +12,8 @@ namespace
 {
 struct EqDistDelayPage : ::testing::Test
 {
-    FakeStoreRig rig;
-    EqDistDelayEditorPage page { rig.store };
+    EditingRig rig;
+    EqDistDelayEditorPage page { rig.edits };
 
     bool beatsShown()
     {

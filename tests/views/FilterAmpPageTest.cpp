@@ -12,8 +12,8 @@ namespace
 {
 struct FilterAmpPage : ::testing::Test
 {
-    FakeStoreRig rig;
-    FilterAmpEditorPage page { rig.store };
+    EditingRig rig;
+    FilterAmpEditorPage page { rig.edits };
 
     bool filter2Shown() const
     {
@@ -91,9 +91,9 @@ TEST_F (FilterAmpPage, DualFilterModeFromTheStoreShowsFilter2AndTheBalance)
 
 TEST (FilterAmpPageAttaching, ShowsTheLayoutOfTheStoredDualFilterMode)
 {
-    FakeStoreRig rig;
+    EditingRig rig;
     rig.store.setParameter (51, 1, true);
-    FilterAmpEditorPage page (rig.store);
+    FilterAmpEditorPage page (rig.edits);
     EXPECT_TRUE (page.getFilter (1).type->buttons.front()->isVisible());
     EXPECT_TRUE (page.getBalanceKnob().slider->isVisible());
     EXPECT_FLOAT_EQ (page.getFilter (1).group->getAlpha(), 1.0f);

@@ -12,8 +12,8 @@ namespace
 {
 struct LfoPage
 {
-    FakeStoreRig rig;
-    LfoEditorPage page { rig.store };
+    EditingRig rig;
+    LfoEditorPage page { rig.edits };
 };
 
 int modeIndexOf (int lfo) { return 95 + lfo; }

@@ -137,12 +137,15 @@ struct LibraryPageRig
     SimulatorRig rig;
     RecordingNotifier notifier;
     SoundStore store { rig.context, rig.manager, notifier };
+    EditHistory history;
+    PatchCompare compare { store, history };
+    PatchEdits edits { store, history, compare };
     ScriptedInteraction interaction;
     InMemoryLibrarySettings settings;
     AsyncLibrary library { temp.file ("library.sqlite") };
     LibraryRecorder recorder { library, settings };
-    LibrarySoundsIntoBank intoBank { library, store, notifier };
-    LibraryPage page { library, settings, store, intoBank, interaction, notifier };
+    LibrarySoundsIntoBank intoBank { library, edits, notifier };
+    LibraryPage page { library, settings, edits, intoBank, interaction, notifier };
 };
 
 /** A small library whose answers are known. */
@@ -266,8 +269,8 @@ TEST (LibraryPage, ReturnLoadsTheSoundForEditingAskingFirstWhenTheEditBufferChan
     const auto played = l.rig.simulator.getEditBuffer();
     EXPECT_TRUE (std::equal (played.begin(), played.end(), l.store.getEditBuffer().bytes.begin()));
 
-    l.store.setParameter (40, 3, true);
-    ASSERT_TRUE (l.store.isModified());
+    l.edits.setParameter (40, 3);
+    ASSERT_TRUE (l.edits.hasUnsavedChanges());
     const int sub = names.indexOf ("Sub Bass");
     l.page.getTable().getTable().selectRow (sub);
     l.page.getTable().returnKeyPressed (sub);
@@ -283,12 +286,17 @@ TEST (LibraryPage, ReturnLoadsTheSoundForEditingAskingFirstWhenTheEditBufferChan
     pumpUntil ([&] { return l.store.getEditBuffer().name().trimEnd() == "Sub Bass"; });
     EXPECT_EQ (l.store.getEditBuffer().name().trimEnd(), "Sub Bass");
     EXPECT_FALSE (l.store.isModified());
+
+    // Undo brings back the edited patch the library sound replaced.
+    ASSERT_TRUE (l.history.undo());
+    EXPECT_EQ (l.store.getEditBuffer().name().trimEnd(), "Glass*Pad");
+    EXPECT_EQ (l.store.getEditBuffer().parameters()[40], 3);
 }
 
 TEST (LibraryPage, SoundsAreDraggedOntoABankRowAndBankRowsIntoTheLibrary)
 {
     KnownLibrary l;
-    PatchEditorPage patchPage { l.store, l.interaction };
+    PatchEditorPage patchPage { l.edits, l.interaction };
     patchPage.setLibrarySounds (&l.intoBank);
     patchPage.setSize (1262, 800);
     auto& listB = patchPage.getList (1);
@@ -305,6 +313,12 @@ TEST (LibraryPage, SoundsAreDraggedOntoABankRowAndBankRowsIntoTheLibrary)
     EXPECT_EQ (l.store.patchName (1, 126).trimEnd(), "100% Wet Pad");
     EXPECT_EQ (l.store.patchName (1, 127).trimEnd(), "Sub Bass");
     EXPECT_EQ (listB.getSelectedRow(), 126);
+    // The drop is one step: Undo puts back both slots.
+    ASSERT_TRUE (l.history.undo());
+    EXPECT_NE (l.store.patchName (1, 126).trimEnd(), "100% Wet Pad");
+    EXPECT_NE (l.store.patchName (1, 127).trimEnd(), "Sub Bass");
+    ASSERT_TRUE (l.history.redo());
+    EXPECT_EQ (l.store.patchName (1, 127).trimEnd(), "Sub Bass");
 
     // Bank B's row 126 dropped on the library's table: already there, it gains a source.
     l.page.getTable().drop (&listB.getTable(), juce::var ("126"), { 100, 100 });

@@ -14,9 +14,9 @@ namespace
 {
 struct MatrixPages
 {
-    FakeStoreRig rig;
-    ModMat123EditorPage first { rig.store };
-    ModMat456EditorPage second { rig.store };
+    EditingRig rig;
+    ModMat123EditorPage first { rig.edits };
+    ModMat456EditorPage second { rig.edits };
 
     /** The page showing matrix slots 1-3 (pageNumber 0) or 4-6 (1). */
     ModulationMatrixPage& page (int pageNumber) { return pageNumber == 0 ? (ModulationMatrixPage&) first : second; }

@@ -49,8 +49,8 @@ int tabIndexOf (juce::TabbedComponent& host, const juce::String& caption)
 
 TEST (ModulationPagesInTheHost, TabsStandInTheirPlacesAndHoldTheirPages)
 {
-    FakeStoreRig rig;
-    SynthesisEditorHost host (rig.store);
+    EditingRig rig;
+    SynthesisEditorHost host (rig.edits);
     const int envelopes = tabIndexOf (host, "Envelopes");
     ASSERT_GE (envelopes, 0);
     EXPECT_EQ (tabIndexOf (host, "LFOs"), envelopes + 1);
@@ -69,8 +69,8 @@ TEST (ModulationPagesInTheHost, TabsStandInTheirPlacesAndHoldTheirPages)
 
 TEST (ModulationPagesInTheHost, EachPagePaintsItsControlsAtTheOpeningSize)
 {
-    FakeStoreRig rig;
-    SynthesisEditorHost host (rig.store);
+    EditingRig rig;
+    SynthesisEditorHost host (rig.edits);
     host.setSize (hostWidth, hostHeight);
     loadBusyPatch (rig.store);
 

@@ -25,7 +25,7 @@ juce::String simName (int n) { return SimulatedLumo::initialPatchName (n % Simul
 /** The page on a multi store that talks to the simulator, with the user scripted. */
 struct PageRig
 {
-    PageRig() : page (std::make_unique<MultiEditorPage> (f.store, interaction)) { page->setSize (openingPageWidth, openingPageHeight); }
+    PageRig() : page (std::make_unique<MultiEditorPage> (edits, interaction)) { page->setSize (openingPageWidth, openingPageHeight); }
 
     ~PageRig()
     {
@@ -69,6 +69,8 @@ struct PageRig
     }
 
     MultiSimulatorRig f;
+    EditHistory history;
+    MultiEdits edits { f.store, history };
     ScriptedInteraction interaction;
     std::unique_ptr<MultiEditorPage> page;
 };
@@ -110,13 +112,15 @@ Bytes multiBeyondTheControls()
 TEST (MultiEditorPage, AttachesWhenBuiltShowingTheEditMultiAndItsCommitStateAndDetachesWhenGone)
 {
     MultiSimulatorRig f;
+    EditHistory history;
+    MultiEdits edits { f.store, history };
     ScriptedInteraction interaction;
     f.store.setPartValue (5, multipart::transpose, 36);
     f.rig.settle();
     f.rig.simulator.clearReceived();
 
     {
-        MultiEditorPage page (f.store, interaction);
+        MultiEditorPage page (edits, interaction);
         EXPECT_TRUE (f.store.hasView());
         EXPECT_TRUE (page.getCommitButton().isEnabled()) << "the edit multi was modified before the page came";
         EXPECT_EQ (page.getStrip (5).getSlider (multipart::transpose).getValue(), 12.0);
@@ -128,7 +132,7 @@ TEST (MultiEditorPage, AttachesWhenBuiltShowingTheEditMultiAndItsCommitStateAndD
     EXPECT_FALSE (f.store.hasView());
 
     f.store.selectMultiForEditing (0);
-    MultiEditorPage page (f.store, interaction);
+    MultiEditorPage page (edits, interaction);
     EXPECT_FALSE (page.getCommitButton().isEnabled());
     EXPECT_EQ (f.rig.simulator.getMalformedCount(), 0) << f.malformed();
 }

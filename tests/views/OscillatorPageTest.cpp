@@ -4,6 +4,7 @@
 
 #include "catalogue/NameTables.h"
 #include "midi/SysexFrame.h"
+#include "PageDriving.h"
 #include "store/StoreTestSupport.h"
 #include "support/MessagePump.h"
 #include "support/SliderTyping.h"
@@ -50,8 +51,8 @@ struct OscillatorPageRig
 
     juce::Slider& slider (int index) { return *page.knobFor (index).slider; }
 
-    FakeStoreRig rig;
-    OscillatorGroupEditorPage page { rig.store };
+    EditingRig rig;
+    OscillatorGroupEditorPage page { rig.edits };
 };
 
 struct GroupIndices
@@ -464,10 +465,10 @@ TEST (OscillatorPage, HypersawLayoutShowsTheHypersawControlsAndKeepsCoarseTuneAn
 
 TEST (OscillatorPage, AttachingToAHypersawPatchStartsInTheHypersawLayout)
 {
-    FakeStoreRig rig;
+    EditingRig rig;
     rig.store.setParameter (4, 1, true);
     rig.store.setParameter (34, 0, true);
-    OscillatorGroupEditorPage page (rig.store);
+    OscillatorGroupEditorPage page (rig.edits);
     EXPECT_TRUE (page.isHypersawLayout());
     EXPECT_EQ (page.knobFor (7).caption.getText(), "Noise\nLevel");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/MultiEdits.h"
+#include "history/PatchEdits.h"
 #include "store/StoreTestSupport.h"
 #include "support/MessagePump.h"
 #include "support/ParameterChanges.h"
@@ -8,6 +10,24 @@
 
 namespace lumo::test
 {
+/** What the patch pages make their edits through, around a store: the history, compare and the
+    edits. */
+struct PatchEditing
+{
+    explicit PatchEditing (SoundStore& store) : compare (store, history), edits (store, history, compare) {}
+
+    EditHistory history;
+    PatchCompare compare;
+    PatchEdits edits;
+};
+
+/** A store on fake ports, with what the pages make their edits through. */
+struct EditingRig : FakeStoreRig
+{
+    PatchEditing editing { store };
+    PatchEdits& edits = editing.edits;
+    EditHistory& history = editing.history;
+};
 /** Puts a byte into the edit buffer as the synthesizer would report it, and shows the edit
     buffer in every page, as the dispatcher does. */
 inline void reportFromSynth (SoundStore& store, int index, int value)

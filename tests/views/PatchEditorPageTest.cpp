@@ -4,6 +4,7 @@
 
 #include "midi/SysexFrame.h"
 #include "store/PatchFile.h"
+#include "PageDriving.h"
 #include "store/StoreTestSupport.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
@@ -79,8 +80,9 @@ struct PatchPage
     SimulatorRig rig;
     RecordingNotifier notifier;
     SoundStore store { rig.context, rig.manager, notifier };
+    PatchEditing editing { store };
     ScriptedInteraction interaction;
-    PatchEditorPage page { store, interaction };
+    PatchEditorPage page { editing.edits, interaction };
 };
 
 Bytes nameBytesOf (const juce::String& text)
@@ -123,8 +125,9 @@ TEST (PatchEditorPage, TakesItsSlotAndShowsTheEditBufferAtOnce)
         store.setParameter (i, named.bytes[(size_t) i], true);
 
     ScriptedInteraction interaction;
+    PatchEditing editing { store };
     {
-        PatchEditorPage page (store, interaction);
+        PatchEditorPage page (editing.edits, interaction);
         EXPECT_EQ (store.getView (PatchViewSlot::patchEditorPage), &page);
         EXPECT_EQ (page.getKnob (2).slider->getValue(), 99.0);
         EXPECT_EQ (page.getKeyModeSelector().getText(), "Monophonic Play");
@@ -723,8 +726,9 @@ TEST (PatchEditorPage, EveryViewLeavesItsSlotWhenThePageGoes)
     RecordingNotifier notifier;
     SoundStore store (rig.context, rig.manager, notifier);
     ScriptedInteraction interaction;
+    PatchEditing editing { store };
     {
-        PatchEditorPage page (store, interaction, std::make_unique<SynthesisEditorHost> (store));
+        PatchEditorPage page (editing.edits, interaction, std::make_unique<SynthesisEditorHost> (editing.edits));
         for (int slot = 0; slot < numPatchViewSlots; ++slot)
             EXPECT_NE (store.getView ((PatchViewSlot) slot), nullptr) << slot;
     }

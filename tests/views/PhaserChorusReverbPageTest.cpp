@@ -12,8 +12,8 @@ namespace
 {
 struct PhaserChorusReverbPage : ::testing::Test
 {
-    FakeStoreRig rig;
-    PhaserChorusReverbEditorPage page { rig.store };
+    EditingRig rig;
+    PhaserChorusReverbEditorPage page { rig.edits };
 };
 } // namespace
 

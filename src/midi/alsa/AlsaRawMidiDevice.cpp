@@ -102,4 +102,14 @@ std::optional<std::size_t> AlsaRawMidiDevice::bytesWaiting()
     snd_rawmidi_status_free (status);
     return waiting;
 }
+bool AlsaRawMidiDevice::isGone()
+{
+    // Once a card is disconnected, the kernel answers every request on its devices so.
+    snd_rawmidi_status_t* status = nullptr;
+    if (snd_rawmidi_status_malloc (&status) < 0)
+        return false;
+    const int result = snd_rawmidi_status (handle, status);
+    snd_rawmidi_status_free (status);
+    return result == -ENODEV || result == -ENXIO;
+}
 } // namespace lumo::alsa

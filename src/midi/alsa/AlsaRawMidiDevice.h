@@ -28,6 +28,7 @@ public:
     Room waitForRoom (int timeoutMs) override;
     void discardPending() override;
     std::optional<std::size_t> bytesWaiting() override;
+    bool isGone() override;
 
 private:
     AlsaRawMidiDevice (snd_rawmidi_t* handle, std::size_t bufferSize);

@@ -17,10 +17,17 @@ std::unique_ptr<AlsaSequencerOutput> AlsaSequencerOutput::open (SequencerAddress
         snd_seq_close (handle);
         return nullptr;
     }
-    return std::unique_ptr<AlsaSequencerOutput> (new AlsaSequencerOutput (handle, ownPort));
+    return std::unique_ptr<AlsaSequencerOutput> (new AlsaSequencerOutput (handle, ownPort, destination));
 }
 
-AlsaSequencerOutput::AlsaSequencerOutput (snd_seq_t* h, int port) : handle (h), ownPort (port) {}
+AlsaSequencerOutput::AlsaSequencerOutput (snd_seq_t* h, int port, SequencerAddress d) : handle (h), ownPort (port), destination (d) {}
+
+bool AlsaSequencerOutput::hasGone()
+{
+    snd_seq_port_info_t* info = nullptr;
+    snd_seq_port_info_alloca (&info);
+    return snd_seq_get_any_port_info (handle, destination.client, destination.port, info) < 0;
+}
 
 AlsaSequencerOutput::~AlsaSequencerOutput() { snd_seq_close (handle); }
 

@@ -23,12 +23,16 @@ public:
 
     bool sendMessageNow (const juce::MidiMessage& message) override;
 
+    /** The sequencer delivers to a port that has gone without a word: ask whether it is there. */
+    bool hasGone() override;
+
 private:
-    AlsaSequencerOutput (snd_seq_t* handle, int ownPort);
+    AlsaSequencerOutput (snd_seq_t* handle, int ownPort, SequencerAddress destination);
     int deliver (snd_seq_event_t& event) override;
 
     snd_seq_t* const handle;
     const int ownPort;
+    const SequencerAddress destination;
     SequencerMessageWriter writer { *this, stallTimeoutMs };
 };
 } // namespace lumo::alsa

@@ -6,6 +6,15 @@
 
 namespace lumo
 {
+const char* multipart::nameOf (int byte) noexcept
+{
+    static const char* const names[MultiRecord::partSize] = { "Line Output", "MIDI Chan",    "Final Level",  "Post-FX Pan",
+                                                              "Patch Bank",  "Patch Num",    "Transpose",    "Fine Tune",
+                                                              "Low Range",   "Up Range",     "MIDI Receive", "Program",
+                                                              "FX Enables",  "MDFX/Phaser",  "EQ/Formant",   "Delay/Reverb" };
+    return byte >= 0 && byte < MultiRecord::partSize ? names[byte] : "";
+}
+
 void MultiRecord::assign (const Byte* source128) noexcept
 {
     std::copy (source128, source128 + size, bytes.begin());

@@ -21,6 +21,10 @@ namespace multipart
     constexpr int highKey = 9;
     constexpr int firstSwitch = 10; // bytes 10..15 are on/off switches
     constexpr int numSwitches = 6;
+
+    /** What the user calls byte 0..15 of a part: the caption of its control ("Transpose");
+        empty outside 0..15. */
+    const char* nameOf (int byte) noexcept;
 } // namespace multipart
 
 /** One multi: eight parts of 16 bytes, part 1 (index 0) first. Every byte is a 7-bit SysEx

@@ -155,6 +155,24 @@ void MultiStore::copyMulti (int from, int to)
     multiNames[(std::size_t) to] = multiNames[(std::size_t) from];
 }
 
+// Restoring -------------------------------------------------------------------------------------
+
+void MultiStore::restoreSlot (int number, const MultiRecord& multi, const MultiName& name)
+{
+    if (! isSlot (number))
+        return;
+    multiBank[(std::size_t) number] = multi;
+    multiNames[(std::size_t) number] = name;
+    repaintList();
+}
+
+void MultiStore::restoreModified (bool nowModified)
+{
+    modified = nowModified;
+    if (view != nullptr)
+        view->setCommitEnabled (nowModified);
+}
+
 // Exchange with the synthesizer -----------------------------------------------------------------
 
 void MultiStore::sendEditMulti()
@@ -170,14 +188,12 @@ void MultiStore::sendMultiBank()
     // A dump the output could not take stops the run: the ones after it would meet the same
     // fault, each after its own wait.
     for (int n = 0; n < numMultis; ++n)
-        if (messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data()) == MidiManager::SendResult::failed)
-        {
-            const auto waitingText = sendfailure::stillWaitingSentence (manager.messagesWaitingAfterFailure (sysex::multiDumpSize), n, "multi", "multis");
-            return notifier.warn (sendErrorTitle, "The multis could not be sent completely: the MIDI output stopped taking data at multi "
-                                                      + juce::String (n) + ", so multis " + juce::String (n) + " to 127 were not sent."
-                                                      + (waitingText.isEmpty() ? juce::String() : " " + waitingText)
-                                                      + "\n\nPlease check the MIDI connection and send the multis again.");
-        }
+    {
+        const auto sent = messages.sendMultiDump (static_cast<Byte> (n), multiBank[(std::size_t) n].data());
+        if (MidiManager::isFailure (sent))
+            return notifier.warn (sendErrorTitle,
+                                  sendfailure::runStoppedText ("The multis", sent, manager, n, sysex::multiDumpSize, "multi", "multis"));
+    }
 }
 
 void MultiStore::requestMultiBank()

@@ -113,6 +113,16 @@ public:
     juce::String multiName (int number) const;
     bool isModified() const noexcept { return modified; }
 
+    // Going back to an earlier state (undo and redo) ---------------------------------------
+    // Edit-multi bytes go back through setPartValue, so that the synthesizer hears them;
+    // these put back what a step changed besides, and send nothing.
+
+    /** Bank slot `number` holds `multi` under `name` again; the list repaints. */
+    void restoreSlot (int number, const MultiRecord& multi, const MultiName& name);
+
+    /** Whether the edit multi counts as holding uncommitted changes (the Commit button follows). */
+    void restoreModified (bool nowModified);
+
 private:
     static bool isSlot (int number) noexcept { return number >= 0 && number < numMultis; }
     void resetSlot (int number);
@@ -128,7 +138,7 @@ private:
     MidiManager& manager;
     UserNotifier& notifier;
     MessageCatalogue messages;
-    SendFailureNotice sendFailures { notifier, sendErrorTitle };
+    SendFailureNotice sendFailures { notifier, manager, sendErrorTitle };
 
     JUCE_DECLARE_NON_COPYABLE (MultiStore)
 };

@@ -1,0 +1,254 @@
+// lumo-manager library search: the sounds of the patch library that a text and the filters
+// find, in the order asked for, through the library's own search (the one its table uses).
+
+#include "catalogue/NameTables.h"
+#include "catalogue/VoiceMode.h"
+#include "cli/CommandRun.h"
+#include "cli/Commands.h"
+#include "cli/UserLibrary.h"
+
+#include <optional>
+
+namespace lumo::cli
+{
+namespace
+{
+    constexpr const char* marksOption = "--marks";
+    constexpr const char* includeHiddenOption = "--include-hidden";
+    constexpr const char* categoryOption = "--category";
+    constexpr const char* voiceModeOption = "--voice-mode";
+    constexpr const char* sourceOption = "--source";
+    constexpr const char* sortOption = "--sort";
+    constexpr const char* descendingOption = "--descending";
+    constexpr const char* limitOption = "--limit";
+    /** Rows read from the library at a time, so that a large library is never held whole. */
+    constexpr int rowsAtATime = 500;
+
+    /** "Bank fetch" as a word for the command line: "bank-fetch". */
+    juce::String asWord (const juce::String& text) { return text.toLowerCase().replaceCharacter (' ', '-'); }
+
+    /** The position of the text among the names (as they are, or as words), or its number; -1
+        for neither. */
+    int choose (const juce::String& text, const juce::StringArray& names)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            if (text.equalsIgnoreCase (names[i]) || text.equalsIgnoreCase (asWord (names[i])))
+                return i;
+        if (text.isNotEmpty() && text.length() <= 3 && text.containsOnly ("0123456789") && text.getIntValue() < names.size())
+            return text.getIntValue();
+        return -1;
+    }
+
+    juce::StringArray voiceModeNames()
+    {
+        juce::StringArray names;
+        for (const auto& mode : voiceModes())
+            names.add (mode.text);
+        return names;
+    }
+
+    /** Words for the values of an option, and what each stands for. */
+    template <typename Value>
+    struct Choices
+    {
+        std::vector<std::pair<juce::String, Value>> items;
+
+        juce::StringArray words() const
+        {
+            juce::StringArray list;
+            for (const auto& item : items)
+                list.add (item.first);
+            return list;
+        }
+    };
+
+    const Choices<library::SourceKind>& sourceKinds()
+    {
+        static const auto choices = [] {
+            using K = library::SourceKind;
+            Choices<K> c;
+            for (auto kind : { K::bankFetch, K::backup, K::file, K::commit, K::exportFile, K::addToLibrary })
+                c.items.push_back ({ asWord (library::sourceKindText (kind)), kind });
+            return c;
+        }();
+        return choices;
+    }
+
+    const Choices<library::SortColumn>& sortColumns()
+    {
+        using C = library::SortColumn;
+        static const Choices<C> choices { { { "name", C::name },
+                                            { "category", C::category },
+                                            { "voice-mode", C::voiceMode },
+                                            { "wavetable1", C::wavetable1 },
+                                            { "wavetable2", C::wavetable2 },
+                                            { "first-seen", C::firstSeen },
+                                            { "last-source", C::lastSource },
+                                            { "favourite", C::favourite } } };
+        return choices;
+    }
+
+    const Choices<library::MarkFilter>& markFilters()
+    {
+        using M = library::MarkFilter;
+        static const Choices<M> choices { { { "any", M::any }, { "favourite", M::favourite }, { "hidden", M::hidden }, { "neither", M::neither } } };
+        return choices;
+    }
+
+    /** A name as one field of a line: a patch name may hold any byte, a tab or a line break too. */
+    juce::String oneLine (const juce::String& text)
+    {
+        juce::String clean;
+        for (auto c : text)
+            clean << (c < 0x20 || c == 0x7F ? juce::juce_wchar ('?') : c);
+        return clean;
+    }
+
+    juce::var rowObject (const library::SoundRow& row)
+    {
+        juce::DynamicObject::Ptr sound (new juce::DynamicObject());
+        sound->setProperty ("id", (juce::int64) row.id);
+        sound->setProperty ("name", row.name);
+        sound->setProperty ("category", row.categoryName());
+        sound->setProperty ("voiceMode", row.voiceModeName());
+        sound->setProperty ("wavetable1", row.wavetable1Name());
+        sound->setProperty ("wavetable2", row.wavetable2Name());
+        sound->setProperty ("favourite", row.favourite);
+        sound->setProperty ("hidden", row.hidden);
+        sound->setProperty ("firstSeen", juce::Time (row.firstSeen).toISO8601 (true));
+        sound->setProperty ("lastSource", library::sourceKindText (row.lastSourceKind));
+        return sound.get();
+    }
+
+    class LibrarySearchRun final : public CommandRun
+    {
+    public:
+        using CommandRun::CommandRun;
+
+        void start() override
+        {
+            library::SoundQuery query;
+            query.text = arguments().operands[0];
+            if (! readFilters (query))
+                return;
+
+            auto opened = openUserLibrary (false);
+            if (opened.library == nullptr)
+                return fail (ExitStatus::failed, opened.problem);
+            auto& sounds = *opened.library;
+
+            const auto total = sounds.count (query);
+            const auto wanted = limit.has_value() ? juce::jmin ((std::int64_t) *limit, total) : total;
+            juce::String lines;
+            juce::Array<juce::var> found;
+            for (std::int64_t offset = 0; offset < wanted; offset += rowsAtATime)
+            {
+                const auto rows = sounds.rows (query, offset, (int) juce::jmin ((std::int64_t) rowsAtATime, wanted - offset));
+                if (rows.empty())
+                    break;
+                for (const auto& row : rows)
+                {
+                    if (arguments().has (option::json))
+                        found.add (rowObject (row));
+                    else
+                        lines << row.id << "\t" << oneLine (row.name) << "\t" << row.categoryName() << "\t" << row.voiceModeName() << "\t"
+                              << row.wavetable1Name() << "\t" << row.wavetable2Name() << "\t"
+                              << (row.favourite ? "favourite" : "") << (row.hidden ? (row.favourite ? ",hidden" : "hidden") : "") << "\n";
+                }
+            }
+            if (const auto problem = sounds.lastReadError(); problem.isNotEmpty())
+                return fail (ExitStatus::failed, "The library could not be read: " + problem);
+
+            juce::DynamicObject::Ptr fields (new juce::DynamicObject());
+            fields->setProperty ("count", (juce::int64) total);
+            fields->setProperty ("sounds", found);
+            progress().say (juce::String (total) + (total == 1 ? " sound matches" : " sounds match")
+                            + (wanted < total ? "; the first " + juce::String (wanted) + " are shown." : juce::String ("."))
+                            + (opened.notice.isNotEmpty() ? "\n" + opened.notice : juce::String()));
+            succeed (lines, fields);
+        }
+
+    private:
+        /** Takes the filters into the query; false when one is wrong (the command has ended). */
+        bool readFilters (library::SoundQuery& query)
+        {
+            const auto chosen = [this] (const char* name, const juce::StringArray& names, const juce::String& what) -> std::optional<int> {
+                if (! arguments().has (name))
+                    return std::nullopt;
+                const auto value = arguments().value (name);
+                const auto index = choose (value, names);
+                if (index < 0)
+                {
+                    wrongUsage (juce::String (name) + " takes " + what + ", not \"" + value + "\"");
+                    return -1;
+                }
+                return index;
+            };
+
+            const auto oneOf = [] (const juce::StringArray& words) { return "one of " + words.joinIntoString (", "); };
+            const auto marks = chosen (marksOption, markFilters().words(), oneOf (markFilters().words()));
+            const auto category = chosen (categoryOption, CategoryNames(), "a category's name or number, such as \"Pads\" or 14");
+            const auto voiceMode = chosen (voiceModeOption, voiceModeNames(), "a voice mode's name or number, such as \"Wavetable\" or 0");
+            const auto source = chosen (sourceOption, sourceKinds().words(), oneOf (sourceKinds().words()));
+            const auto sort = chosen (sortOption, sortColumns().words(), oneOf (sortColumns().words()));
+            for (const auto& value : { marks, category, voiceMode, source, sort })
+                if (value == -1)
+                    return false;
+
+            if (arguments().has (limitOption))
+            {
+                const auto text = arguments().value (limitOption);
+                if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+                {
+                    wrongUsage (juce::String (limitOption) + " takes a number of sounds, not \"" + text + "\"");
+                    return false;
+                }
+                limit = text.getIntValue();
+            }
+
+            if (marks.has_value())
+                query.marks = markFilters().items[(size_t) *marks].second;
+            query.includeHidden = arguments().has (includeHiddenOption) || query.marks == library::MarkFilter::hidden;
+            query.category = category;
+            query.voiceMode = voiceMode;
+            if (source.has_value())
+                query.sourceKind = sourceKinds().items[(size_t) *source].second;
+            if (sort.has_value())
+                query.sort = sortColumns().items[(size_t) *sort].second;
+            query.descending = arguments().has (descendingOption);
+            return true;
+        }
+
+        std::optional<int> limit;
+    };
+} // namespace
+
+Command librarySearchCommand()
+{
+    return { "library search",
+             "list the sounds of the patch library that a text finds",
+             "Lists the sounds of the patch library whose names (now or earlier), category, voice\n"
+             "mode or wavetables contain TEXT, upper or lower case alike (\"\" lists every sound),\n"
+             "narrowed by the filters, as the library page's search does. Hidden sounds are left out\n"
+             "unless asked for. A KIND of source is bank-fetch, backup, file, commit, export or\n"
+             "add-to-library; a COLUMN name, category, voice-mode, wavetable1, wavetable2, first-seen,\n"
+             "last-source or favourite.\n"
+             "One sound per line, its fields separated by tabs: its number, name,\n"
+             "category, voice mode, the two wavetables and its marks. Standard error says how many\n"
+             "match.\n"
+             "With --json: \"count\" (all that match) and \"sounds\": for each, \"id\", \"name\",\n"
+             "\"category\", \"voiceMode\", \"wavetable1\", \"wavetable2\", \"favourite\", \"hidden\",\n"
+             "\"firstSeen\" and \"lastSource\".",
+             { { "TEXT", ValueKind::text } },
+             { { marksOption, {}, ValueKind::text, "MARK", "any, favourite, hidden or neither (default: any)" },
+               { includeHiddenOption, {}, ValueKind::none, {}, "list hidden sounds too" },
+               { categoryOption, {}, ValueKind::text, "CATEGORY", "only sounds of this category (its name or number)" },
+               { voiceModeOption, {}, ValueKind::text, "MODE", "only sounds of this voice mode (its name or number)" },
+               { sourceOption, {}, ValueKind::text, "KIND", "only sounds that came from this kind of source at least once" },
+               { sortOption, {}, ValueKind::text, "COLUMN", "the order (default: name)" },
+               { descendingOption, {}, ValueKind::none, {}, "the order from its end" },
+               { limitOption, {}, ValueKind::text, "N", "at most N sounds" } },
+             false,
+             [] (CommandContext& context) { return std::make_unique<LibrarySearchRun> (context); } };
+}
+} // namespace lumo::cli

@@ -1,0 +1,75 @@
+#include "cli/TerminalQuestion.h"
+
+#include "cli/Output.h"
+
+#include <cerrno>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace lumo::cli
+{
+namespace
+{
+    constexpr int lookIntervalMs = 50;
+    /** Longer than any yes; the rest of a long line is read and dropped. */
+    constexpr std::size_t keptCharacters = 16;
+    constexpr std::size_t readSize = 256;
+} // namespace
+
+TerminalQuestion::~TerminalQuestion() { stopTimer(); }
+
+bool TerminalQuestion::canAsk() { return ::isatty (STDIN_FILENO) == 1; }
+
+void TerminalQuestion::ask (const juce::String& question, std::function<void (bool)> answered)
+{
+    onAnswer = std::move (answered);
+    typed.clear();
+    writeText (stderr, question.trimEnd() + " [y/N] ");
+    startTimer (lookIntervalMs);
+}
+
+void TerminalQuestion::stop()
+{
+    stopTimer();
+    onAnswer = nullptr;
+}
+
+void TerminalQuestion::timerCallback()
+{
+    // Only what is there is read: the message loop never waits for the user.
+    for (;;)
+    {
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        if (::poll (&input, 1, 0) <= 0)
+            return;
+
+        char buffer[readSize];
+        const auto got = ::read (STDIN_FILENO, buffer, sizeof (buffer));
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (got <= 0)
+            return finish (false); // the input ended (or failed) without an answer
+
+        for (ssize_t i = 0; i < got; ++i)
+        {
+            if (buffer[i] == '\n')
+            {
+                const auto answer = juce::String (typed).trim();
+                return finish (answer.equalsIgnoreCase ("y") || answer.equalsIgnoreCase ("yes"));
+            }
+            if (typed.size() < keptCharacters)
+                typed += buffer[i];
+        }
+    }
+}
+
+void TerminalQuestion::finish (bool yes)
+{
+    stopTimer();
+    auto answered = std::move (onAnswer);
+    onAnswer = nullptr;
+    if (answered)
+        answered (yes);
+}
+} // namespace lumo::cli

@@ -1,0 +1,113 @@
+#include "library/FoldedSearchTexts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace lumo::library
+{
+namespace
+{
+    /** The next code point of UTF-8 text, lower-cased; advances `p`. A stray byte stands for
+        itself, so that text that is not valid UTF-8 still folds the same way every time. */
+    juce::juce_wchar nextFolded (const unsigned char*& p, const unsigned char* end)
+    {
+        juce::juce_wchar c = *p++;
+        if (c < 0x80)
+            return c >= 'A' && c <= 'Z' ? c + 32 : c;
+        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (more > 0)
+            c &= (0x3F >> more);
+        while (more-- > 0 && p < end && (*p & 0xC0) == 0x80)
+            c = (c << 6) | (*p++ & 0x3F);
+        return juce::CharacterFunctions::toLowerCase (c);
+    }
+
+    void appendUtf8 (std::string& out, juce::juce_wchar c)
+    {
+        const auto u = (std::uint32_t) c;
+        if (u < 0x80)
+            out += (char) u;
+        else if (u < 0x800)
+        {
+            out += (char) (0xC0 | (u >> 6));
+            out += (char) (0x80 | (u & 0x3F));
+        }
+        else if (u < 0x10000)
+        {
+            out += (char) (0xE0 | (u >> 12));
+            out += (char) (0x80 | ((u >> 6) & 0x3F));
+            out += (char) (0x80 | (u & 0x3F));
+        }
+        else
+        {
+            out += (char) (0xF0 | ((u >> 18) & 0x07));
+            out += (char) (0x80 | ((u >> 12) & 0x3F));
+            out += (char) (0x80 | ((u >> 6) & 0x3F));
+            out += (char) (0x80 | (u & 0x3F));
+        }
+    }
+
+    void appendFolded (std::string& out, const unsigned char* text, size_t size)
+    {
+        for (const auto* end = text + size; text < end;)
+            appendUtf8 (out, nextFolded (text, end));
+    }
+} // namespace
+
+std::string foldedText (const unsigned char* text, size_t size)
+{
+    std::string out;
+    out.reserve (size);
+    appendFolded (out, text, size);
+    return out;
+}
+
+std::string foldedText (const juce::String& text)
+{
+    const auto utf8 = text.toRawUTF8();
+    return foldedText ((const unsigned char*) utf8, std::strlen (utf8));
+}
+
+void FoldedSearchTexts::loadIfStale (sqlite::Database& db)
+{
+    const auto current = db.queryInteger ("SELECT revision FROM library_state");
+    if (loaded && current == revision)
+        return;
+
+    loaded = false;
+    block.clear();
+    starts.clear();
+    ids.clear();
+    auto rows = db.prepare ("SELECT rowid, words FROM sound_text ORDER BY rowid");
+    while (rows.step())
+    {
+        ids.push_back (rows.integer (0));
+        starts.push_back (block.size());
+        appendFolded (block, rows.blob (1), (size_t) rows.blobSize (1));
+        block += '\0';
+    }
+    revision = current;
+    loaded = true;
+}
+
+std::vector<SoundId> FoldedSearchTexts::soundsContaining (sqlite::Database& db, const std::string& foldedPart)
+{
+    loadIfStale (db);
+    std::vector<SoundId> found;
+    if (foldedPart.empty() || foldedPart.find ('\0') != std::string::npos)
+        return found;
+
+    const std::string_view all (block);
+    for (auto at = all.find (foldedPart); at != std::string_view::npos;)
+    {
+        // The text the match is in; the search goes on from the next one.
+        const auto row = (size_t) (std::upper_bound (starts.begin(), starts.end(), at) - starts.begin()) - 1;
+        found.push_back (ids[row]);
+        if (row + 1 == starts.size())
+            break;
+        at = all.find (foldedPart, starts[row + 1]);
+    }
+    return found;
+}
+} // namespace lumo::library

@@ -1,0 +1,184 @@
+// The library commands, run as the built program against a library of the test's own.
+
+#include "CommandLineFixture.h"
+
+#include "library/Library.h"
+#include "midi/SysexFrame.h"
+#include "store/PatchFile.h"
+
+using namespace lumo;
+using namespace lumo::test;
+
+namespace
+{
+constexpr Byte device = 17;
+
+/** A folder as a user's would be: banks in subfolders with odd names, a damaged bank (cut off
+    inside its last frame), and files that are no SysEx at all. */
+struct ImportFolder
+{
+    explicit ImportFolder (const juce::File& root)
+        : folder (root.getChildFile (juce::String::fromUTF8 ("My banks (2024) & ö")))
+    {
+        for (const auto& sub : { folder, folder.getChildFile ("sub folder; x") })
+            EXPECT_TRUE (sub.createDirectory());
+        const auto bank = patchfile::bankFile (device, first.data());
+        writeBytes (folder.getChildFile ("first.syx"), bank);
+        writeBytes (folder.getChildFile ("sub folder; x/second.SYX"), patchfile::bankFile (device, second.data()));
+        writeBytes (folder.getChildFile ("damaged.syx"), Bytes (bank.begin(), bank.end() - 40));
+        writeBytes (folder.getChildFile ("notes.txt"), Bytes { 'h', 'i', '\n' });
+    }
+
+    const std::vector<PatchRecord> first = randomPatches (11), second = randomPatches (12);
+    juce::File folder;
+};
+
+int countNamesContaining (const std::vector<PatchRecord>& patches, const juce::String& text)
+{
+    int n = 0;
+    for (const auto& p : patches)
+        n += p.name().containsIgnoreCase (text) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F (CommandLineTest, LibraryImportTakesEveryWholeBankOfAFolderTreeAndNamesTheFileItRefused)
+{
+    const ImportFolder banks (folder);
+    auto outcome = run ({ "library", "import", banks.folder.getFullPathName().toStdString(), "--json" });
+    EXPECT_EQ (outcome.exitStatus, 0) << outcome.err;
+    auto json = jsonOf (outcome);
+    EXPECT_EQ ((int) json["filesImported"], 2) << outcome.out;
+    EXPECT_EQ ((int) json["soundsNew"], 256) << outcome.out;
+    EXPECT_EQ (json["library"].toString(), libraryFile().getFullPathName());
+    ASSERT_EQ (json["refused"].size(), 1) << outcome.out;
+    EXPECT_EQ (json["refused"][0]["file"].toString(), banks.folder.getChildFile ("damaged.syx").getFullPathName());
+    EXPECT_TRUE (libraryFile().existsAsFile());
+
+    // A second import finds nothing new, and says so in words as well.
+    outcome = run ({ "library", "import", banks.folder.getFullPathName().toStdString() });
+    EXPECT_EQ (outcome.exitStatus, 0) << outcome.err;
+    EXPECT_TRUE (textOf (outcome.out).contains ("damaged.syx")) << outcome.out;
+    json = jsonOf (run ({ "library", "import", banks.folder.getFullPathName().toStdString(), "--json" }));
+    EXPECT_EQ ((int) json["soundsNew"], 0);
+    EXPECT_EQ ((int) json["soundsAlreadyThere"], 256);
+
+    outcome = run ({ "library", "import", folder.getChildFile ("no such folder").getFullPathName().toStdString() });
+    EXPECT_EQ (outcome.exitStatus, 1);
+    EXPECT_TRUE (textOf (outcome.err).contains ("Nothing was imported")) << outcome.err;
+}
+
+TEST_F (CommandLineTest, LibrarySearchFindsTheSoundsAsTheLibraryDoesWithItsFilters)
+{
+    const ImportFolder banks (folder);
+    ASSERT_EQ (run ({ "library", "import", banks.folder.getFullPathName().toStdString() }).exitStatus, 0);
+
+    // Text that a shell would take as commands is only text to search for.
+    const juce::String text = "RM -rf";
+    const auto expected = countNamesContaining (banks.first, text) + countNamesContaining (banks.second, text);
+    ASSERT_GT (expected, 2);
+
+    auto outcome = run ({ "library", "search", text.toStdString(), "--json" });
+    EXPECT_EQ (outcome.exitStatus, 0) << outcome.err;
+    auto json = jsonOf (outcome);
+    EXPECT_EQ ((int) json["count"], expected) << outcome.out;
+    ASSERT_EQ (json["sounds"].size(), expected);
+    juce::StringArray names;
+    for (const auto& sound : *json["sounds"].getArray())
+    {
+        EXPECT_TRUE (sound["name"].toString().containsIgnoreCase (text)) << sound["name"].toString();
+        EXPECT_EQ (sound["lastSource"].toString(), "File");
+        names.add (sound["name"].toString());
+    }
+
+    // Plain lines: one per sound, limited, in the opposite order (both banks have the same
+    // names, so the last name stands for either of two sounds).
+    outcome = run ({ "library", "search", text.toStdString(), "--descending", "--limit", "2" });
+    EXPECT_EQ (outcome.exitStatus, 0) << outcome.err;
+    const auto lines = juce::StringArray::fromLines (textOf (outcome.out).trimEnd());
+    ASSERT_EQ (lines.size(), 2) << outcome.out;
+    EXPECT_EQ (lines[0].fromFirstOccurrenceOf ("\t", false, false).upToFirstOccurrenceOf ("\t", false, false), names[names.size() - 1]);
+    EXPECT_TRUE (textOf (outcome.err).contains (juce::String (expected) + " sounds match; the first 2 are shown.")) << outcome.err;
+
+    // Everything, and nothing: favourites only finds none yet.
+    EXPECT_EQ ((int) jsonOf (run ({ "library", "search", "", "--json" }))["count"], 256);
+    EXPECT_EQ ((int) jsonOf (run ({ "library", "search", "", "--marks", "favourite", "--json" }))["count"], 0);
+    EXPECT_EQ ((int) jsonOf (run ({ "library", "search", "", "--source", "file", "--json" }))["count"], 256);
+    EXPECT_EQ ((int) jsonOf (run ({ "library", "search", "", "--source", "backup", "--json" }))["count"], 0);
+
+    const struct
+    {
+        std::vector<std::string> options;
+        const char* says;
+    } wrong[] = {
+        { { "--marks", "starred" }, "--marks takes one of any, favourite, hidden, neither" },
+        { { "--sort", "colour" }, "--sort takes one of" },
+        { { "--category", "999" }, "--category takes a category's name or number" },
+        { { "--limit", "-3" }, "--limit takes a number of sounds" },
+    };
+    for (const auto& c : wrong)
+    {
+        std::vector<std::string> arguments { "library", "search", "x" };
+        arguments.insert (arguments.end(), c.options.begin(), c.options.end());
+        outcome = run (arguments);
+        EXPECT_EQ (outcome.exitStatus, 2) << c.says;
+        EXPECT_TRUE (textOf (outcome.err).contains (c.says)) << outcome.err;
+    }
+}
+
+TEST_F (CommandLineTest, LibraryExportSavesAListInItsOrderAsABankFile)
+{
+    const ImportFolder banks (folder);
+    ASSERT_EQ (run ({ "library", "import", banks.folder.getFullPathName().toStdString() }).exitStatus, 0);
+
+    const auto listName = juce::String::fromUTF8 ("Gig \"set\" ✓");
+    std::vector<juce::String> listed;
+    {
+        library::Library sounds (libraryFile());
+        juce::Result made = juce::Result::ok();
+        const auto list = sounds.createList (listName, made);
+        ASSERT_TRUE (made.wasOk()) << made.getErrorMessage();
+        library::SoundQuery query;
+        query.text = "pad";
+        query.descending = true;
+        std::vector<library::SoundId> ids;
+        for (const auto& row : sounds.rows (query, 0, 5))
+        {
+            ids.push_back (row.id);
+            listed.push_back (row.name);
+        }
+        ASSERT_EQ (ids.size(), 5u);
+        ASSERT_TRUE (sounds.addToList (list, ids).wasOk());
+    }
+
+    const auto target = folder.getChildFile ("out bank.syx");
+    auto outcome = run ({ "library", "export", "--list", listName.toStdString(), "-o", target.getFileName().toStdString(), "--json" });
+    EXPECT_EQ (outcome.exitStatus, 0) << outcome.err;
+    const auto json = jsonOf (outcome);
+    EXPECT_EQ ((int) json["soundsWritten"], 5) << outcome.out;
+    EXPECT_EQ ((int) json["leftOut"], 0);
+    EXPECT_EQ (json["file"].toString(), target.getFullPathName());
+
+    const auto content = contentOf (target);
+    const auto records = patchfile::readRecords (content.data(), content.size());
+    ASSERT_EQ (records.size(), (size_t) patchfile::recordsPerBank);
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        EXPECT_TRUE (records[i].intact) << i;
+        const auto patch = PatchRecord::fromParameters (records[i].parameters.data());
+        if (i < listed.size())
+            EXPECT_EQ (patch.name().trimEnd(), listed[i].trimEnd()) << i; // names are stored padded with spaces
+        else
+            EXPECT_EQ (records[i].parameters, defaultPatchBytes()) << i;
+    }
+
+    // The export is now a source of the sounds it wrote.
+    EXPECT_EQ ((int) jsonOf (run ({ "library", "search", "", "--source", "export", "--json" }))["count"], 5);
+
+    // A list that is not there: nothing written, and the lists there are named.
+    const auto other = folder.getChildFile ("other.syx");
+    outcome = run ({ "library", "export", "--list", "Gig", "-o", other.getFullPathName().toStdString() });
+    EXPECT_EQ (outcome.exitStatus, 1);
+    EXPECT_TRUE (textOf (outcome.err).contains ("There is no list \"Gig\" in the library; its lists are \"" + listName + "\".")) << outcome.err;
+    EXPECT_FALSE (other.exists());
+}
