@@ -226,3 +226,21 @@ TEST (RememberedSetup, TheWindowComesBackWhereItWasWhenADisplayShowsIt)
     EXPECT_NEAR (window.getBounds().getCentreX(), area.getCentreX(), 1);
     EXPECT_NEAR (window.getBounds().getCentreY(), area.getCentreY(), 1);
 }
+
+TEST (RememberedSetup, TheLibraryPageAndItsRecordingSwitchComeBackAfterARestart)
+{
+    ConfigFolder config;
+    {
+        Settings settings (config.folder);
+        EditorRig run ({}, {}, &settings);
+        EXPECT_TRUE (run.editor->getLibrarySettings().isRecordingEveryPatch()) << "on until the user turns it off";
+        run.editor->getLibrarySettings().setRecordingEveryPatch (false);
+        run.editor->getTabHost().setCurrentTabIndex (CorvaneEditor::libraryPageIndex);
+        drainMessageQueue();
+    }
+
+    Settings settings (config.folder);
+    EditorRig run ({}, {}, &settings);
+    EXPECT_FALSE (run.editor->getLibrarySettings().isRecordingEveryPatch());
+    EXPECT_EQ (run.editor->getTabHost().getCurrentTabName(), "Library");
+}

@@ -97,6 +97,7 @@ TEST (Settings, EveryRememberedItemComesBackAfterARestart)
         settings.setSynthesisTab ("EQ, Dist & Delay");
         settings.setTargetBank (25);
         settings.setPlayedNote (note);
+        settings.setRecordingEveryPatch (false);
         settings.rememberFolder ("patchFileToOpen", patchFolder);
         settings.rememberFolder ("backupFolder", backupFolder);
     }
@@ -114,6 +115,7 @@ TEST (Settings, EveryRememberedItemComesBackAfterARestart)
     EXPECT_EQ (again.getSynthesisTab(), "EQ, Dist & Delay");
     EXPECT_EQ (again.getTargetBank(), 25);
     EXPECT_EQ (again.getPlayedNote(), note);
+    EXPECT_FALSE (again.isRecordingEveryPatch());
     EXPECT_EQ (again.lastFolder ("patchFileToOpen"), patchFolder);
     EXPECT_EQ (again.lastFolder ("backupFolder"), backupFolder);
     EXPECT_EQ (again.lastFolder ("restoreFolder"), juce::File());
@@ -132,6 +134,7 @@ TEST (Settings, AFirstStartHasTheDefaults)
     EXPECT_FALSE (settings.getWindowBounds().has_value());
     EXPECT_EQ (settings.getTargetBank(), 0);
     EXPECT_EQ (settings.getPlayedNote(), PlayedNote {});
+    EXPECT_TRUE (settings.isRecordingEveryPatch());
 
     // The folder is made when there is something to write.
     settings.setPart (2);
