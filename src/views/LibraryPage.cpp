@@ -223,7 +223,7 @@ void LibraryPage::resized()
     lists.setBounds (side);
 }
 
-void LibraryPage::visibilityChanged()
+void LibraryPage::showingMayHaveChanged()
 {
     if (! isShowing())
         return;

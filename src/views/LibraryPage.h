@@ -8,6 +8,7 @@
 #include "views/LibrarySoundTable.h"
 #include "views/LibrarySoundsIntoBank.h"
 #include "views/LibraryTableModel.h"
+#include "views/ShownWatcher.h"
 #include "views/UserInteraction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,7 +42,6 @@ public:
 
     // Component
     void resized() override;
-    void visibilityChanged() override;
 
     // The user's actions ---------------------------------------------------------------------
     void applyFilters();
@@ -149,6 +149,10 @@ private:
     juce::TextEditor details;
 
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+
+    /** The library is first read when the page comes on screen: its tab shows it. */
+    void showingMayHaveChanged();
+    ShownWatcher shownWatcher { *this, [this] { showingMayHaveChanged(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryPage)
 };

@@ -3,6 +3,7 @@
 // of a newer version is shown read-only on the Library page.
 
 #include "app/CorvaneEditor.h"
+#include "app/MasterTabComponent.h"
 #include "library/LibraryFixtures.h"
 #include "library/Sqlite.h"
 #include "support/Fakes.h"
@@ -113,4 +114,33 @@ TEST (LibraryStart, ALibraryOfANewerVersionIsShownReadOnly)
     EXPECT_FALSE (e.editor->getLibraryPage().getDeleteButton().isEnabled());
     EXPECT_FALSE (e.editor->getLibraryPage().getImportButton().isEnabled());
     EXPECT_EQ (e.libraryReports().size(), 1u);
+}
+
+TEST (LibraryStart, ClickingTheLibraryTabShowsTheSoundsOfALibraryFilledEarlier)
+{
+    TemporaryFolder temp;
+    juce::Random random (6);
+    {
+        library::Library filled (temp.file ("library.sqlite"));
+        std::vector<library::PatchSighting> sightings;
+        for (int i = 0; i < 300; ++i)
+            sightings.push_back (library::PatchSighting::of (randomPatch (random).data(), { SourceKind::file, -1, i % 128, "/banks/x.syx" }, 0));
+        ASSERT_TRUE (filled.add (sightings).result.wasOk());
+    }
+
+    // On screen as in the program: the page sits in its tab's viewport, whose visibility is
+    // what the tab changes.
+    EditorWithLibrary e (temp.file ("library.sqlite"));
+    juce::DocumentWindow window ("Lumo Manager", juce::Colours::black, 0);
+    window.setContentNonOwned (e.editor.get(), false);
+    window.setSize (1280, 900);
+    window.setVisible (true);
+    e.editor->openLibrary();
+    pumpFor (100);
+
+    e.editor->getTabHost().setCurrentTabIndex (CorvaneEditor::libraryPageIndex);
+    auto& model = e.editor->getLibraryPage().getModel();
+    pumpUntil ([&] { return model.numRows() == 300; }, 10000);
+    EXPECT_EQ (model.numRows(), 300);
+    window.clearContentComponent();
 }

@@ -160,3 +160,29 @@ TEST (AsyncLibrary, TellsHowItOpenedOnce)
     EXPECT_TRUE (openings[0].message.contains ("moved aside"));
     EXPECT_EQ (page->count, 0);
 }
+
+TEST (AsyncLibrary, ALibraryFilledEarlierIsReadWholeWhenOpenedAgain)
+{
+    // As the command line's import leaves it for the window: made, filled and closed by one
+    // program, then opened by another that only reads it.
+    TemporaryFolder temp;
+    juce::Random random (64);
+    for (int f = 0; f < 3; ++f)
+    {
+        std::vector<PatchBytes> patches;
+        for (int i = 0; i < 128; ++i)
+            patches.push_back (randomPatch (random));
+        writeBytes (temp.file ("banks/Bank " + juce::String (f) + ".syx"), bankFileOf (patches));
+    }
+    {
+        Library filled (temp.file ("library.sqlite"));
+        ASSERT_EQ (filled.importFolder (temp.file ("banks"), {}, {}).soundsNew, 384);
+    }
+
+    AsyncLibrary library (temp.file ("library.sqlite"));
+    std::optional<SoundPage> page;
+    library.page (library.makeChannel(), SoundQuery {}, 0, 50, [&] (SoundPage p) { page = std::move (p); });
+    ASSERT_TRUE (pumpUntil ([&] { return page.has_value(); }, 20000));
+    EXPECT_EQ (page->count, 384);
+    EXPECT_EQ (page->rows.size(), 50u);
+}
