@@ -11,7 +11,7 @@ namespace lumo
 class JuceUserInteraction final : public UserInteraction
 {
 public:
-    explicit JuceUserInteraction (ChooserFolders* folders = nullptr) : folders (folders) {}
+    explicit JuceUserInteraction (ChooserFolders* remembered = nullptr) : folders (remembered) {}
 
     void askOkCancel (const Question& question, std::function<void()> onOk) override;
     std::optional<juce::File> chooseFileToOpen (const juce::String& title, const juce::String& chooser) override;

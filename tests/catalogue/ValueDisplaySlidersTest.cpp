@@ -1,4 +1,5 @@
 #include "catalogue/ValueDisplaySliders.h"
+#include "common/Utf8Text.h"
 #include "support/SliderTyping.h"
 
 #include <gtest/gtest.h>
@@ -214,8 +215,10 @@ TEST (ValueDisplaySliders, SurviveAnyTypedText)
     }
 }
 
-// Bytes that are not well-formed UTF-8 cannot come from the text box, but the conversions must
-// still stop at the end of whatever string they are handed.
+// Bytes that are not well-formed UTF-8 cannot come from the text box; pasted or odd text reaches
+// the sliders with replacement characters where such bytes stood, and with sequences cut short.
+// (JUCE itself reads past the end of a string made from malformed UTF-8, so the test makes its
+// strings the way the program does from untrusted bytes.)
 TEST (ValueDisplaySliders, MalformedTextStaysInsideItsBuffer)
 {
     const std::pair<const char*, int> inputs[] = { { "\xc9", 1 }, { "\xf0" "A", 2 }, { "\xff\xff\xff", 3 }, { "+\xc9", 2 },
@@ -225,7 +228,7 @@ TEST (ValueDisplaySliders, MalformedTextStaysInsideItsBuffer)
         SCOPED_TRACE (entry.name);
         auto slider = entry.make();
         for (const auto& [bytes, size] : inputs)
-            EXPECT_TRUE (std::isfinite (slider->getValueFromText (juce::String::fromUTF8 (bytes, size))));
+            EXPECT_TRUE (std::isfinite (slider->getValueFromText (textFromUntrustedUtf8 (bytes, (std::size_t) size))));
     }
 }
 

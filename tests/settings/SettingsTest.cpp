@@ -271,7 +271,9 @@ TEST (Settings, AFileThatCannotBeUsedIsMovedAsideWholeAndTheDefaultsApply)
         {
             juce::MemoryBlock after;
             aside.loadFileAsData (after);
-            EXPECT_EQ (after, before) << c.what;
+            // As strings of bytes: JUCE compares two empty blocks through a null pointer.
+            const auto bytesOf = [] (const juce::MemoryBlock& b) { return std::string (static_cast<const char*> (b.getData()), b.getSize()); };
+            EXPECT_EQ (bytesOf (after), bytesOf (before)) << c.what;
         }
         EXPECT_EQ (Settings (config.folder).getPart(), 6) << c.what << ": the new file works";
     }
