@@ -98,13 +98,7 @@ TEST (AsyncLibrary, ImportsWithProgressAndCancel)
 {
     TemporaryFolder temp;
     juce::Random random (63);
-    for (int f = 0; f < 4; ++f)
-    {
-        std::vector<PatchBytes> patches;
-        for (int i = 0; i < 128; ++i)
-            patches.push_back (randomPatch (random));
-        writeBytes (temp.file ("banks/Bank " + juce::String (f) + ".syx"), bankFileOf (patches));
-    }
+    writeRandomBanks (temp.file ("banks"), 4, random);
     AsyncLibrary library (temp.file ("library.sqlite"));
 
     std::optional<ImportSummary> summary;
@@ -167,13 +161,7 @@ TEST (AsyncLibrary, ALibraryFilledEarlierIsReadWholeWhenOpenedAgain)
     // program, then opened by another that only reads it.
     TemporaryFolder temp;
     juce::Random random (64);
-    for (int f = 0; f < 3; ++f)
-    {
-        std::vector<PatchBytes> patches;
-        for (int i = 0; i < 128; ++i)
-            patches.push_back (randomPatch (random));
-        writeBytes (temp.file ("banks/Bank " + juce::String (f) + ".syx"), bankFileOf (patches));
-    }
+    writeRandomBanks (temp.file ("banks"), 3, random);
     {
         Library filled (temp.file ("library.sqlite"));
         ASSERT_EQ (filled.importFolder (temp.file ("banks"), {}, {}).soundsNew, 384);

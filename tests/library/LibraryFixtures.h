@@ -4,8 +4,10 @@
 // with quotes, percent signs, underscores and other characters that search code gets wrong.
 
 #include "catalogue/ParameterCatalogue.h"
+#include "library/AsyncLibrary.h"
 #include "library/LibraryTypes.h"
 #include "store/PatchFile.h"
+#include "support/MessagePump.h"
 
 #include <juce_core/juce_core.h>
 
@@ -93,4 +95,33 @@ struct TemporaryFolder
 
     juce::File folder;
 };
+/** Every source of every sound (hidden ones too), once all writes queued so far are done. */
+inline std::vector<library::SoundDetails> everySoundIn (library::AsyncLibrary& library)
+{
+    std::optional<std::vector<library::SoundDetails>> result;
+    library.write<std::vector<library::SoundDetails>> (
+        [] (library::Library& l) {
+            std::vector<library::SoundDetails> all;
+            library::SoundQuery query;
+            query.includeHidden = true;
+            for (const auto& row : l.rows (query, 0, 100000))
+                all.push_back (*l.details (row.id));
+            return all;
+        },
+        [&] (std::vector<library::SoundDetails> all) { result = std::move (all); });
+    pumpUntil ([&] { return result.has_value(); }, 20000);
+    return result.value_or (std::vector<library::SoundDetails> {});
+}
+
+/** `count` bank files of random patches, "Bank 0.syx" and on, in `folder`. */
+inline void writeRandomBanks (const juce::File& folder, int count, juce::Random& random)
+{
+    for (int f = 0; f < count; ++f)
+    {
+        std::vector<library::PatchBytes> patches;
+        for (int i = 0; i < 128; ++i)
+            patches.push_back (randomPatch (random));
+        writeBytes (folder.getChildFile ("Bank " + juce::String (f) + ".syx"), bankFileOf (patches));
+    }
+}
 } // namespace lumo::test

@@ -116,22 +116,7 @@ struct LibraryPageRig
     }
 
     /** Every source of every sound, once all writes are done. */
-    std::vector<SoundDetails> everything()
-    {
-        std::optional<std::vector<SoundDetails>> result;
-        library.write<std::vector<SoundDetails>> (
-            [] (Library& l) {
-                std::vector<SoundDetails> all;
-                SoundQuery query;
-                query.includeHidden = true;
-                for (const auto& row : l.rows (query, 0, 100000))
-                    all.push_back (*l.details (row.id));
-                return all;
-            },
-            [&] (std::vector<SoundDetails> all) { result = std::move (all); });
-        pumpUntil ([&] { return result.has_value(); }, 20000);
-        return result.value_or (std::vector<SoundDetails> {});
-    }
+    std::vector<SoundDetails> everything() { return everySoundIn (library); }
 
     TemporaryFolder temp;
     SimulatorRig rig;
