@@ -1,4 +1,5 @@
 #include "CommandLineFixture.h"
+#include "support/TemporaryFolders.h"
 
 namespace lumo::test
 {
@@ -16,7 +17,7 @@ void CommandLineTest::SetUp()
     if (programPath().empty())
         GTEST_SKIP() << "The program is not built in this configuration.";
 
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-cli-test", {}, false);
+    folder = lumo::test::uniqueTemporaryFolder ("lumo-cli-test");
     ASSERT_TRUE (folder.createDirectory());
 }
 

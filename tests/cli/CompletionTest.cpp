@@ -4,6 +4,7 @@
 
 #include "cli/Command.h"
 #include "cli/Completion.h"
+#include "support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST (Completion, KeepsTheOptionsForTheTestsToItself)
 #if defined(LUMO_PROGRAM) && defined(LUMO_BASH_COMPLETION)
 TEST (Completion, TheInstalledBashCompletionAsksTheProgram)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-completion", {}, false);
+    const auto folder = lumo::test::uniqueTemporaryFolder ("lumo-completion");
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (folder.getChildFile (juce::String::fromUTF8 ("Bänk A (copy).syx")).create());
 

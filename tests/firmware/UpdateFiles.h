@@ -5,6 +5,7 @@
 #include "common/Bytes.h"
 #include "midi/MessageReceivers.h"
 #include "midi/SysexFrame.h"
+#include "support/TemporaryFolders.h"
 
 #include <juce_core/juce_core.h>
 
@@ -76,7 +77,7 @@ class TemporaryFolder
 {
 public:
     TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-firmware-test", ""))
+        : folder (lumo::test::uniqueTemporaryFolder ("lumo-firmware-test"))
     {
         folder.createDirectory();
     }

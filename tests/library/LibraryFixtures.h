@@ -8,6 +8,7 @@
 #include "library/LibraryTypes.h"
 #include "store/PatchFile.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryFolders.h"
 
 #include <juce_core/juce_core.h>
 
@@ -81,7 +82,7 @@ inline void writeBytes (const juce::File& file, const Bytes& bytes)
 struct TemporaryFolder
 {
     TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-library", "", false))
+        : folder (lumo::test::uniqueTemporaryFolder ("lumo-library"))
     {
         folder.createDirectory();
     }

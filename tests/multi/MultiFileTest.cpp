@@ -2,6 +2,7 @@
 
 #include "MultiTestSupport.h"
 #include "support/UnprivilegedChild.h"
+#include "support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ struct ScratchFolder
 {
     ScratchFolder()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-multi-files", "");
+        folder = lumo::test::uniqueTemporaryFolder ("lumo-multi-files");
         folder.createDirectory();
     }
     ~ScratchFolder() { folder.deleteRecursively(); }

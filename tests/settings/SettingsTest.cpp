@@ -3,6 +3,7 @@
 
 #include "settings/Settings.h"
 #include "support/UnprivilegedChild.h"
+#include "support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ namespace
 struct ConfigFolder
 {
     ConfigFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile (juce::String::fromUTF8 ("lumo config \xc3\xa9t\xc3\xa9 #"), "", false))
+        : folder (lumo::test::uniqueTemporaryFolder (juce::String::fromUTF8 ("lumo config \xc3\xa9t\xc3\xa9 #")))
     {
         folder.createDirectory();
         ::chmod (folder.getFullPathName().toRawUTF8(), 0777);

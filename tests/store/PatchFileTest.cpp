@@ -3,6 +3,7 @@
 #include "midi/SysexFrame.h"
 #include "store/PatchFile.h"
 #include "support/UnprivilegedChild.h"
+#include "support/TemporaryFolders.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -22,8 +23,7 @@ const juce::String notAPatchFile = "That doesn't seem to be a Lumo Patch file.";
 struct ScratchFolder
 {
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("lumo-store-files", "", false))
+        : folder (lumo::test::uniqueTemporaryFolder ("lumo-store-files"))
     {
         folder.createDirectory();
     }

@@ -5,6 +5,7 @@
 
 #include "common/SafeFileWriter.h"
 #include "store/PatchFile.h"
+#include "support/TemporaryFolders.h"
 
 using namespace lumo;
 using namespace lumo::test;
@@ -34,7 +35,7 @@ struct SightingsRig : FakeStoreRig
     juce::File tempFile (const juce::String& name) const { return folder.getChildFile (name); }
 
     RecordingSightings sightings;
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-sightings", "", false);
+    juce::File folder = lumo::test::uniqueTemporaryFolder ("lumo-sightings");
     ~SightingsRig() { folder.deleteRecursively(); }
 };
 

@@ -4,6 +4,7 @@
 
 #include "common/SafeFileWriter.h"
 #include "support/UnprivilegedChild.h"
+#include "support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -47,7 +48,7 @@ using Content = std::vector<char>;
 struct OpenFolder
 {
     OpenFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumo-save", "", false))
+        : folder (lumo::test::uniqueTemporaryFolder ("lumo-save"))
     {
         folder.createDirectory();
         ::chmod (path().c_str(), 0777);
