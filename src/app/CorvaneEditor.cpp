@@ -91,6 +91,7 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
     patchEditorPage->setTransfers (&transfers);
     patchEditorPage->setLibrarySounds (&librarySounds);
     patchEditorPage->setPlayAction ([this] { playNote(); });
+    libraryPage->setPlayAction ([this] { playNote(); });
     multiEditorPage->setTransfers (&transfers);
     firmwarePage->setBackupAction ([this] { transfers.backUp(); });
     tabHost->applyTabColours();

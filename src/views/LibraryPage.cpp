@@ -52,6 +52,7 @@ LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s,
     };
     table.onChoose = [this] (const library::SoundRow& row) { chooseForEditing (row); };
     table.onSelectionChanged = [this] { selectionChanged(); };
+    table.onPlay = [this] { playSelected(); };
     table.onSortChanged = [this] (library::SortColumn column, bool down) {
         sort = column;
         descending = down;
@@ -157,10 +158,14 @@ void LibraryPage::buildActions()
     deleteButton.onClick = [this] { deleteSelected(); };
     moreLikeThisButton.onClick = [this] { showMoreLikeThis(); };
     moreLikeThisButton.setTooltip ("Shows the 20 sounds nearest to the selected one");
+    playButton.onClick = [this] { playSelected(); };
+    playButton.setTooltip ("Plays a note with the selected sound (space), loading it for editing first");
+    playButton.setEnabled (false);
     hideButton.setTooltip ("Hidden sounds are left out of the table unless \"Hidden\" is chosen");
 
     for (auto* c : std::initializer_list<juce::Component*> { &sendA, &sendB, &slotLabel, &slotSelector, &exportButton, &favouriteButton,
-                                                             &unfavouriteButton, &hideButton, &unhideButton, &deleteButton, &moreLikeThisButton })
+                                                             &unfavouriteButton, &hideButton, &unhideButton, &deleteButton, &moreLikeThisButton,
+                                                             &playButton })
         addAndMakeVisible (c);
 }
 
@@ -209,6 +214,7 @@ void LibraryPage::resized()
     place (first, slotLabel, 70);
     place (first, slotSelector, 70);
     place (first, exportButton, 160);
+    playButton.setBounds (first.removeFromRight (90));
     place (second, favouriteButton, 90);
     place (second, unfavouriteButton, 110);
     place (second, hideButton, 70);
@@ -431,6 +437,20 @@ void LibraryPage::chooseForEditing (const library::SoundRow& row)
                     edits.loadPatchForEditing (*patch, name);
             });
     });
+}
+
+void LibraryPage::setPlayAction (std::function<void()> action)
+{
+    audition.setPlayAction (std::move (action));
+    playButton.setEnabled (audition.canPlay());
+}
+
+void LibraryPage::playSelected()
+{
+    const auto sound = table.focusedSound();
+    // A selected row still being read plays nothing rather than the patch being edited.
+    if (sound.has_value() || table.getTable().getNumSelectedRows() == 0)
+        audition.play (sound);
 }
 
 void LibraryPage::sendSelectedToEditorBank (int bank)

@@ -4,6 +4,7 @@
 #include "library/AsyncLibrary.h"
 #include "library/LibrarySettings.h"
 #include "history/PatchEdits.h"
+#include "views/LibraryAudition.h"
 #include "views/LibraryListsPanel.h"
 #include "views/LibrarySoundTable.h"
 #include "views/LibrarySoundsIntoBank.h"
@@ -40,12 +41,18 @@ public:
         actions are off. */
     void libraryOpened (const library::LibraryOpening& opening);
 
+    /** What sounds the edit buffer on the chosen part; Play and the space bar are off without it. */
+    void setPlayAction (std::function<void()> action);
+
     // Component
     void resized() override;
 
     // The user's actions ---------------------------------------------------------------------
     void applyFilters();
     void chooseForEditing (const library::SoundRow& row);
+    /** Plays the selected sound (the one the table's focus is on), loading it for editing
+        first when the edit buffer holds another. */
+    void playSelected();
     void sendSelectedToEditorBank (int bank);
     void exportSelected();
     void markSelected (bool favourite, bool mark);
@@ -77,6 +84,7 @@ public:
     juce::TextEditor& getDetails() noexcept { return details; }
     juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
     juce::TextButton& getImportButton() noexcept { return importButton; }
+    juce::TextButton& getPlayButton() noexcept { return playButton; }
     bool isWritable() const noexcept { return writable; }
     /** Whether what the table shows is what was last asked for: the newest list or "more like
         this" read has come, and the model has its rows. */
@@ -110,6 +118,7 @@ private:
     UserInteraction& interaction;
     UserNotifier& notifier;
 
+    LibraryAudition audition { library, edits, interaction };
     LibraryTableModel model;
     LibrarySoundTable table { model };
     LibraryListsPanel lists;
@@ -144,6 +153,7 @@ private:
     juce::TextButton hideButton { "Hide" }, unhideButton { "Show Again" };
     juce::TextButton deleteButton { juce::String::fromUTF8 ("Delete\xe2\x80\xa6") };
     juce::TextButton moreLikeThisButton { "More Like This" };
+    juce::TextButton playButton { "Play" };
 
     juce::Label detailsCaption;
     juce::TextEditor details;

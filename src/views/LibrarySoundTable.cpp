@@ -111,6 +111,23 @@ void LibrarySoundTable::choose (int rowNumber)
 
 void LibrarySoundTable::cellDoubleClicked (int row, int, const juce::MouseEvent&) { choose (row); }
 
+std::optional<library::SoundRow> LibrarySoundTable::focusedSound()
+{
+    const auto row = table.getLastRowSelected();
+    if (const auto* sound = table.isRowSelected (row) ? model.row (row) : nullptr)
+        return *sound;
+    return std::nullopt;
+}
+
+bool LibrarySoundTable::keyPressed (const juce::KeyPress& key)
+{
+    // The list box does nothing with space, so it comes up here from the focused table.
+    if (key != juce::KeyPress::spaceKey || onPlay == nullptr)
+        return false;
+    onPlay();
+    return true;
+}
+
 void LibrarySoundTable::returnKeyPressed (int lastRowSelected) { choose (lastRowSelected); }
 
 void LibrarySoundTable::sortOrderChanged (int newSortColumnId, bool isForwards)

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace lumo
 {
 /** The library's sounds as a table: name, category, voice mode, the wavetables of both
@@ -33,6 +35,8 @@ public:
     /** A row chosen with a double click or Return. */
     std::function<void (const library::SoundRow&)> onChoose;
     std::function<void()> onSelectionChanged;
+    /** The space bar, while the table has the focus. */
+    std::function<void()> onPlay;
     /** A heading was clicked: sort by its column. */
     std::function<void (library::SortColumn column, bool descending)> onSortChanged;
     /** A row of editor bank `bank` was dropped here. */
@@ -44,6 +48,8 @@ public:
 
     /** The selected rows that are there (a row still being read is left out). */
     std::vector<library::SoundRow> selectedSounds();
+    /** The selected row the keyboard's focus is on (the last one selected), when it is there. */
+    std::optional<library::SoundRow> focusedSound();
     juce::TableListBox& getTable() noexcept { return table; }
 
     /** The text of one cell, as drawn. */
@@ -55,6 +61,7 @@ public:
 
     // Component
     void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // TableListBoxModel
     int getNumRows() override { return model.numRows(); }

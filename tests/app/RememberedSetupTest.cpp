@@ -4,6 +4,7 @@
 #include "app/CorvaneEditorApplication.h"
 #include "app/EditorRig.h"
 #include "app/MasterTabComponent.h"
+#include "views/LibraryPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
 
@@ -177,6 +178,16 @@ TEST (RememberedSetup, PlaySoundsTheNoteOnThePartsChannelOfTheMultiBeingEdited)
     ASSERT_EQ (run.notifier.reports.size(), 1u);
     EXPECT_EQ (run.notifier.reports[0].title, "Play");
     EXPECT_TRUE (run.notifier.reports[0].message.startsWith ("Part 3 listens to no MIDI channel")) << run.notifier.reports[0].message;
+
+    // The Library page plays through the same Play (with no sound selected: the patch being edited).
+    editor.getMultiStore().setPartValue (2, multipart::midiChannel, 4);
+    auto& library = editor.getLibraryPage();
+    EXPECT_TRUE (library.getPlayButton().isEnabled());
+    const auto libraryBefore = run.sent().size();
+    EXPECT_TRUE (library.getTable().keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    ASSERT_TRUE (pumpUntil ([&] { return run.sent().size() >= libraryBefore + 1; }));
+    EXPECT_TRUE (run.sent()[libraryBefore].isNoteOn());
+    EXPECT_EQ (run.sent()[libraryBefore].getChannel(), 5);
 }
 
 TEST (RememberedSetup, QuittingWhileANoteSoundsEndsIt)

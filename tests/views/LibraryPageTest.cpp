@@ -541,3 +541,69 @@ TEST (LibraryPage, AReadOnlyLibraryIsShownWithANoteAndOffersNoChanges)
     pumpUntil ([&] { return l.store.patchName (0, 0).trimEnd() == "Sub Bass"; });
     EXPECT_EQ (l.store.patchName (0, 0).trimEnd(), "Sub Bass");
 }
+
+TEST (LibraryPage, PlayLoadsTheSelectedSoundForEditingFirstUnlessTheEditBufferHoldsIt)
+{
+    KnownLibrary l;
+    const auto names = l.shownNames();
+    EXPECT_FALSE (l.page.getPlayButton().isEnabled()) << "nothing to play with until the window gives its Play";
+
+    juce::StringArray played; // the edit buffer's name as each note was played
+    l.page.setPlayAction ([&] { played.add (l.store.getEditBuffer().name().trimEnd()); });
+    ASSERT_TRUE (l.page.getPlayButton().isEnabled());
+    auto playAndWait = [&] (bool withSpace) {
+        const auto before = played.size();
+        if (withSpace)
+            EXPECT_TRUE (l.page.getTable().keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+        else
+            l.click (l.page.getPlayButton());
+        pumpUntil ([&] { return played.size() > before || ! l.interaction.pending.empty(); });
+        l.rig.settle();
+    };
+
+    // Nothing selected: the patch being edited plays, as on the patch page.
+    const auto editedName = l.store.getEditBuffer().name().trimEnd();
+    playAndWait (false);
+    EXPECT_EQ (played, juce::StringArray { editedName });
+
+    // A sound that is not being edited is loaded for editing, sent, and then played.
+    l.page.getTable().getTable().selectRow (names.indexOf ("Glass*Pad"));
+    l.rig.simulator.clearReceived();
+    playAndWait (true);
+    EXPECT_EQ (played[1], "Glass*Pad");
+    EXPECT_EQ (l.rig.simulator.getReceivedFrames().size(), 1u) << "the edit buffer went out once";
+    const auto sounding = l.rig.simulator.getEditBuffer();
+    EXPECT_TRUE (std::equal (sounding.begin(), sounding.end(), l.store.getEditBuffer().bytes.begin()));
+
+    // Pressed again, and after a rename in the editor: the same sound, only played.
+    l.rig.simulator.clearReceived();
+    playAndWait (true);
+    l.edits.setParameter (PatchRecord::nameOffset, 'X');
+    l.rig.settle();
+    l.rig.simulator.clearReceived();
+    playAndWait (false);
+    EXPECT_EQ (played.size(), 4);
+    EXPECT_EQ (played[3], "Xlass*Pad");
+    EXPECT_TRUE (l.rig.simulator.getReceivedFrames().empty());
+    EXPECT_TRUE (l.interaction.asked.empty());
+
+    // Another sound while the edit buffer holds changes: asked first; Cancel plays nothing.
+    l.edits.setParameter (40, 3);
+    const int sub = names.indexOf ("Sub Bass");
+    l.page.getTable().getTable().selectRow (names.indexOf ("Fat \"Bass\" 1"));
+    l.page.getTable().getTable().selectRow (sub, false, false); // several selected: the last one plays
+    playAndWait (true);
+    ASSERT_EQ (l.interaction.pending.size(), 1u);
+    EXPECT_EQ (l.interaction.asked.back().title, "Overwrite Changes?");
+    l.interaction.answer (false);
+    pumpFor (100);
+    EXPECT_EQ (played.size(), 4);
+    EXPECT_EQ (l.store.getEditBuffer().name().trimEnd(), "Xlass*Pad");
+
+    playAndWait (true);
+    l.interaction.answer (true);
+    pumpUntil ([&] { return played.size() == 5; });
+    ASSERT_EQ (played.size(), 5);
+    EXPECT_EQ (played[4], "Sub Bass");
+    EXPECT_FALSE (l.store.isModified());
+}
