@@ -85,7 +85,7 @@ void AsyncLibrary::record (const Byte* patch224, const PatchSource& source)
     if (wasEmpty)
     {
         ensureOpening();
-        writerThread.post ([this] { writePending(); });
+        writerThread.postAfter ([this] { writePending(); }, recordingBatchMs);
     }
 }
 

@@ -31,6 +31,12 @@ public:
         dropped and counted (a writing thread that falls this far behind has stopped). */
     static constexpr size_t maximumPendingPatches = 65536;
 
+    /** Recorded patches are written this long after the first of them arrives, together with
+        those that came meanwhile: a burst of replies (a bank fetch) is written after it, in one
+        transaction, instead of a transaction per reply competing with the exchange for the
+        processor. Writes asked for meanwhile write them first. */
+    static constexpr int recordingBatchMs = 200;
+
     /** `onOpened` is told, once, on the message thread, how the library opened; show its
         message when it has one. */
     explicit AsyncLibrary (const juce::File& file, std::function<void (const LibraryOpening&)> onOpened = {});

@@ -1,5 +1,7 @@
 #include "library/SerialWorker.h"
 
+#include <algorithm>
+
 namespace lumo::library
 {
 SerialWorker::SerialWorker (const juce::String& threadName) : juce::Thread (threadName) { startThread(); }
@@ -17,6 +19,30 @@ void SerialWorker::post (std::function<void()> job)
     wake.notify_one();
 }
 
+void SerialWorker::postAfter (std::function<void()> job, int delayMs)
+{
+    {
+        std::lock_guard<std::mutex> hold (lock);
+        if (finishing)
+            return;
+        Deferred entry { Clock::now() + std::chrono::milliseconds (std::max (0, delayMs)), std::move (job) };
+        auto later = std::upper_bound (deferred.begin(), deferred.end(), entry.due,
+                                       [] (Clock::time_point due, const Deferred& d) { return due < d.due; });
+        deferred.insert (later, std::move (entry));
+    }
+    wake.notify_one();
+}
+
+void SerialWorker::queueDeferred (bool all)
+{
+    const auto now = Clock::now();
+    while (! deferred.empty() && (all || deferred.front().due <= now))
+    {
+        jobs.push_back (std::move (deferred.front().job));
+        deferred.pop_front();
+    }
+}
+
 void SerialWorker::finish (bool runPending, std::function<void()> last)
 {
     {
@@ -25,8 +51,11 @@ void SerialWorker::finish (bool runPending, std::function<void()> last)
             return;
         finishing = true;
         finished = true;
-        if (! runPending)
+        if (runPending)
+            queueDeferred (true);
+        else
             jobs.clear();
+        deferred.clear();
         if (last)
             jobs.push_back (std::move (last));
     }
@@ -41,7 +70,16 @@ void SerialWorker::run()
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> hold (lock);
-            wake.wait (hold, [this] { return ! jobs.empty() || finishing; });
+            for (;;)
+            {
+                queueDeferred (false);
+                if (! jobs.empty() || finishing)
+                    break;
+                if (deferred.empty())
+                    wake.wait (hold);
+                else
+                    wake.wait_until (hold, deferred.front().due);
+            }
             if (jobs.empty())
                 return;
             job = std::move (jobs.front());
