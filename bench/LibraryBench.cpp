@@ -177,9 +177,10 @@ void waitForWriter (AsyncLibrary& library)
     written.wait (60000);
 }
 
-/** The message thread's part of a bank fetch today: 128 replies into the store's bank. With
-    `record`, each reply is also handed to the library, as the recording hook will. Between
-    fetches the library writes what it was given, untimed. */
+/** The store's own part of a bank fetch, without MIDI or views: 128 replies into the store's
+    bank. With `record`, each reply is also handed to the library, as the recorder does. Between
+    fetches the library writes what it was given, untimed. The whole of the message thread's
+    cost per reply, views included, is PatchPageBench's. */
 void bankOfRepliesIntoStore (benchmark::State& state, bool intoStore, bool record)
 {
     SimulatedLumo simulator;
