@@ -1,5 +1,6 @@
 #include "cli/FetchRun.h"
 
+#include "midi/SendFailures.h"
 #include "transfer/TransferReports.h"
 
 namespace lumo::cli
@@ -75,33 +76,37 @@ void FetchRun::fetched (const TransferSession::Result& result)
 
 void FetchRun::failFetch (const TransferSession::Result& r, const juce::DynamicObject::Ptr& fields)
 {
+    const auto failure = describeFetchFailure (r, items(), target.getFullPathName(), noAnswerAdvice (*synthLink));
+    fail (failure.status, failure.message, fields);
+}
+
+FetchFailure describeFetchFailure (const TransferSession::Result& r, const FetchedItems& what, const juce::String& targetPath,
+                                   const juce::String& advice)
+{
     using Outcome = TransferSession::Outcome;
-    const auto what = items();
-    const auto notWritten = "Nothing was written to " + target.getFullPathName() + ".";
+    const auto notWritten = "Nothing was written to " + targetPath + ".";
+    const auto arrived = juce::String (r.received) + " of " + juce::String (r.expected) + " " + what.many + " had arrived. ";
 
     switch (r.outcome)
     {
         case Outcome::cancelled:
-            return fail (ExitStatus::failed,
-                         "Cancelled when " + juce::String (r.received) + " of " + juce::String (r.expected) + " " + what.many + " had arrived. " + notWritten,
-                         fields);
+            return { ExitStatus::failed, "Cancelled when " + arrived + notWritten };
         case Outcome::noOutput:
-            return fail (ExitStatus::notReached, "No MIDI output is open, so nothing was asked of Lumo.", fields);
+            return { ExitStatus::notReached, "No MIDI output is open, so nothing was asked of Lumo." };
         case Outcome::outputFailed:
-            return fail (ExitStatus::failed, "The MIDI output stopped taking data while asking for " + what.all + ". " + notWritten, fields);
+            return { ExitStatus::failed, "The MIDI output stopped taking data while asking for " + what.all + ". " + notWritten };
+        case Outcome::deviceGone:
+            return { ExitStatus::notReached,
+                     "Stopped: " + sendfailure::deviceWentAway (r.lostPort) + " while asking for " + what.all + ", when " + arrived + notWritten };
         case Outcome::complete:
         case Outcome::incomplete:
             break;
     }
 
     if (! r.anyReply)
-        return fail (ExitStatus::notReached,
-                     "Lumo did not answer: none of " + what.all + " arrived. " + notWritten + "\n" + noAnswerAdvice (*synthLink),
-                     fields);
+        return { ExitStatus::notReached, "Lumo did not answer: none of " + what.all + " arrived. " + notWritten + "\n" + advice };
 
-    fail (ExitStatus::failed,
-          "Only " + juce::String (r.received) + " of " + what.all + " arrived intact.\n" + transferreport::missingReplies (r, what.one, what.many) + "\n"
-              + notWritten,
-          fields);
+    return { ExitStatus::failed, "Only " + juce::String (r.received) + " of " + what.all + " arrived intact.\n"
+                                     + transferreport::missingReplies (r, what.one, what.many) + "\n" + notWritten };
 }
 } // namespace lumo::cli

@@ -17,6 +17,18 @@ struct FetchedItems
     juce::String many;
 };
 
+/** Why a fetch saved nothing, as the command ends with it. */
+struct FetchFailure
+{
+    ExitStatus status;
+    juce::String message;
+};
+
+/** For a fetch that did not bring everything (any outcome but a complete one): `targetPath`
+    is the file left unwritten, `advice` what to check when Lumo did not answer at all. */
+FetchFailure describeFetchFailure (const TransferSession::Result& result, const FetchedItems& items, const juce::String& targetPath,
+                                   const juce::String& advice);
+
 /** A command that saves in a file (-o) what one of the window's fetches (Get Bank, Get Multi
     Bank) brings into a store, the fetch seen through to the end by its transfer session,
     repeats included. The progress goes to the terminal; Ctrl+C cancels the session as the
