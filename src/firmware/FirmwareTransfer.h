@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Bytes.h"
+#include "common/WakeSignal.h"
 #include "midi/MessageReceivers.h"
 
 #include <juce_core/juce_core.h>
@@ -31,7 +32,7 @@ public:
     Byte lastStatus() const noexcept { return status.load(); }
 
 private:
-    juce::WaitableEvent event; // auto-reset, created not signalled
+    WakeSignal event;
     std::atomic<Byte> status { 0 };
 };
 

@@ -34,7 +34,7 @@ PeerThread::~PeerThread()
 void PeerThread::post (const juce::MidiMessage& message, double delayMs)
 {
     {
-        const juce::ScopedLock sl (lock);
+        const std::lock_guard<std::mutex> hold (lock);
         queue.push_back ({ message, delayMs });
         ++busy;
     }
@@ -59,7 +59,7 @@ void PeerThread::run()
     {
         std::optional<Item> next;
         {
-            const juce::ScopedLock sl (lock);
+            const std::lock_guard<std::mutex> hold (lock);
             if (! queue.empty())
             {
                 next = std::move (queue.front());

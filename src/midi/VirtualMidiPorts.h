@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WakeSignal.h"
 #include "midi/MidiPorts.h"
 
 #include <juce_events/juce_events.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace lumo
@@ -62,9 +64,10 @@ private:
     };
 
     Sink sink;
-    juce::CriticalSection lock;
+    std::mutex lock;
     std::deque<Item> queue;
-    juce::WaitableEvent wakeUp;
+    // Every firmware message's acknowledgement passes here: a cheap hand-off matters.
+    WakeSignal wakeUp;
     std::atomic<int> busy { 0 };
 };
 

@@ -80,7 +80,7 @@ TEST (RawMidiOutput, MessagesBackToBackArriveInOrder)
     Bytes expected;
     for (unsigned i = 0; i < 40; ++i)
     {
-        const auto message = sysexOfSize (i % 2 == 0 ? 234 : 1500 + i, i);
+        const auto message = sysexOfSize (i % 2 == 0 ? 234 : 1500 + i, (int) i);
         ASSERT_EQ (d.write (message), RawMidiOutput::Outcome::written) << i;
         expected.insert (expected.end(), message.begin(), message.end());
     }

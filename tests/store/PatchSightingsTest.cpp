@@ -136,7 +136,9 @@ TEST (PatchSightings, FilesCommitsAndSavesAreSeenWithTheirSources)
             EXPECT_EQ (source.path, c.file.isEmpty() ? juce::String() : rig.tempFile (c.file).getFullPathName());
         }
         if (c.kind == SourceKind::file && c.count == 128)
+        {
             EXPECT_EQ (rig.sightings.seen[77].patch, parametersOf (bankPatches[77]));
+        }
     }
 }
 
