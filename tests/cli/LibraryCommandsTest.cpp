@@ -6,6 +6,8 @@
 #include "midi/SysexFrame.h"
 #include "store/PatchFile.h"
 
+#include <csignal>
+
 using namespace lumo;
 using namespace lumo::test;
 
@@ -181,4 +183,32 @@ TEST_F (CommandLineTest, LibraryExportSavesAListInItsOrderAsABankFile)
     EXPECT_EQ (outcome.exitStatus, 1);
     EXPECT_TRUE (textOf (outcome.err).contains ("There is no list \"Gig\" in the library; its lists are \"" + listName + "\".")) << outcome.err;
     EXPECT_FALSE (other.exists());
+}
+
+TEST_F (CommandLineTest, CtrlCStopsAnImportAfterTheFileBeingReadAndKeepsWhatCameBefore)
+{
+    // Enough banks that the import is still reading when the signal comes.
+    const auto banks = folder.getChildFile ("many banks");
+    ASSERT_TRUE (banks.createDirectory());
+    constexpr int numFiles = 200;
+    for (int i = 0; i < numFiles; ++i)
+        writeBytes (banks.getChildFile ("bank " + juce::String (i).paddedLeft ('0', 3) + ".syx"),
+                    patchfile::bankFile (device, randomPatches (1000 + i).data()));
+
+    auto program = start ({ "library", "import", banks.getFullPathName().toStdString() });
+    // The first progress line: the import has begun and has most of the files still to read.
+    ASSERT_TRUE (program->waitForError (" of " + std::to_string (numFiles) + " (", patienceMs));
+    program->sendSignal (SIGINT);
+    const auto outcome = program->finish (patienceMs);
+
+    ASSERT_TRUE (outcome.ended);
+    EXPECT_TRUE (outcome.signal == SIGINT || outcome.exitStatus == 1) << outcome.exitStatus;
+    EXPECT_NE (outcome.err.find ("The import was cancelled;"), std::string::npos) << outcome.err;
+
+    // Every file read before the signal is there whole; nothing of a file after it is.
+    library::Library library (libraryFile());
+    const auto count = library.page ({}, 0, 1).count;
+    EXPECT_GT (count, 0);
+    EXPECT_LT (count, numFiles * 128);
+    EXPECT_EQ (count % 128, 0) << "a file came in part";
 }
