@@ -156,6 +156,35 @@ void bassesFromFiles (SoundQuery& q)
 }
 void oneVoiceMode (SoundQuery& q) { q.voiceMode = 2; }
 
+/** A one-letter keystroke just after a bank fetch was recorded (by the library's writing
+    connection, as in the program): the reading connection's folded search texts are out of
+    date then. On a copy of the large library, which grows by a bank per iteration. */
+void BM_ShortSearchAfterABankWasRecorded (benchmark::State& state)
+{
+    TemporaryFolder temp;
+    const auto copy = temp.file ("copy.sqlite");
+    LargeLibrary::get().file().copyFileTo (copy);
+    const LibraryCopies copies; // shared by the two connections, as AsyncLibrary's are
+    Library reader (copy, copies), writer (copy, copies);
+    juce::Random random (5);
+    SoundQuery query;
+    query.text = "b";
+    SoundPage page = reader.page (query, 0, 40);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<PatchSighting> bank;
+        for (int slot = 0; slot < 128; ++slot)
+            bank.push_back (PatchSighting::of (randomPatch (random).data(), { SourceKind::bankFetch, 3, slot, {} }, 9000000 + slot));
+        writer.add (bank);
+        state.ResumeTiming();
+        page = reader.page (query, 0, 40);
+    }
+    if (page.rows.empty())
+        state.SkipWithError ("the window is empty");
+    state.counters["matching"] = (double) page.count;
+}
+
 void BM_MoreLikeThis (benchmark::State& state)
 {
     Library library (LargeLibrary::get().file());
@@ -255,6 +284,7 @@ BENCHMARK_CAPTURE (searchWindow, deep_a_by_name, queryOf ("a", SortColumn::name,
     ->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (searchWindow, deep_e_by_first_seen, queryOf ("e", SortColumn::firstSeen, false), 90000)
     ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_ShortSearchAfterABankWasRecorded)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (20);
 BENCHMARK (BM_MoreLikeThis)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_BankOfRepliesIntoStore)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BankOfRepliesIntoStoreAndRecorded)->Unit (benchmark::kMicrosecond);

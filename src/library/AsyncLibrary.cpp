@@ -45,7 +45,7 @@ Library& AsyncLibrary::writerLibrary()
 {
     if (writer == nullptr)
     {
-        writer = std::make_unique<Library> (file, similarity);
+        writer = std::make_unique<Library> (file, copies);
         openedAs = writer->opening();
         writerOpened.signal();
         if (openedCallback)
@@ -59,7 +59,7 @@ Library& AsyncLibrary::readerLibrary()
     if (reader == nullptr)
     {
         writerOpened.wait (-1);
-        reader = std::make_unique<Library> (openLibraryForReading (openedAs), similarity);
+        reader = std::make_unique<Library> (openLibraryForReading (openedAs), copies);
     }
     return *reader;
 }

@@ -108,7 +108,7 @@ private:
     const juce::File file;
     std::function<void (const LibraryOpening&)> openedCallback;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
-    std::shared_ptr<SimilarityIndex> similarity = std::make_shared<SimilarityIndex>();
+    LibraryCopies copies;
 
     std::atomic<bool> opening { false };
     juce::WaitableEvent writerOpened { true };

@@ -1,6 +1,8 @@
 #include "library/FoldedSearchTexts.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <cstring>
 #include <string_view>
 
@@ -69,6 +71,13 @@ std::string foldedText (const juce::String& text)
     return foldedText ((const unsigned char*) utf8, std::strlen (utf8));
 }
 
+void FoldedSearchTexts::appendText (SoundId id, std::string_view foldedWithEnd)
+{
+    ids.push_back (id);
+    starts.push_back (block.size());
+    block.append (foldedWithEnd);
+}
+
 void FoldedSearchTexts::loadIfStale (sqlite::Database& db)
 {
     const auto current = db.queryInteger ("SELECT revision FROM library_state");
@@ -89,10 +98,74 @@ void FoldedSearchTexts::loadIfStale (sqlite::Database& db)
     }
     revision = current;
     loaded = true;
+    ++loads;
+}
+
+void FoldedSearchTexts::followCommitted (const WrittenChanges& changes, std::int64_t newRevision)
+{
+    std::lock_guard<std::mutex> hold (lock);
+    // A copy that missed a write (or was never made) is left to load again when next used.
+    if (! loaded || revision != newRevision - 1)
+        return;
+    revision = newRevision;
+    if (changes.words.empty() && changes.removed.empty())
+        return;
+
+    // The newest words of each sound written, folded, each with its ending zero byte.
+    std::map<SoundId, std::string> written;
+    for (const auto& [id, words] : changes.words)
+        written[id] = foldedText (words) + '\0';
+    const std::set<SoundId> removed (changes.removed.begin(), changes.removed.end());
+
+    // Sounds added after every sound the copy holds (an import, a fetch): their texts go on
+    // the end. Anything else is merged into a new block in id order.
+    const bool onlyAppended = removed.empty() && (ids.empty() || written.empty() || written.begin()->first > ids.back());
+    if (onlyAppended)
+    {
+        for (const auto& [id, text] : written)
+            appendText (id, text);
+        return;
+    }
+
+    const auto oldBlock = std::move (block);
+    const auto oldStarts = std::move (starts);
+    const auto oldIds = std::move (ids);
+    block.clear();
+    starts.clear();
+    ids.clear();
+    block.reserve (oldBlock.size());
+    auto next = written.begin();
+    auto takeWritten = [&] (bool before, SoundId limit) {
+        for (; next != written.end() && (! before || next->first < limit); ++next)
+            if (removed.count (next->first) == 0)
+                appendText (next->first, next->second);
+    };
+    for (size_t row = 0; row < oldIds.size(); ++row)
+    {
+        const auto id = oldIds[row];
+        takeWritten (true, id);
+        const bool rewritten = next != written.end() && next->first == id;
+        if (removed.count (id) == 0)
+        {
+            const auto end = row + 1 < oldStarts.size() ? oldStarts[row + 1] : oldBlock.size();
+            appendText (id, rewritten ? std::string_view (next->second)
+                                      : std::string_view (oldBlock).substr (oldStarts[row], end - oldStarts[row]));
+        }
+        if (rewritten)
+            ++next;
+    }
+    takeWritten (false, 0);
+}
+
+int FoldedSearchTexts::timesLoaded() const
+{
+    std::lock_guard<std::mutex> hold (lock);
+    return loads;
 }
 
 std::vector<SoundId> FoldedSearchTexts::soundsContaining (sqlite::Database& db, const std::string& foldedPart)
 {
+    std::lock_guard<std::mutex> hold (lock);
     loadIfStale (db);
     std::vector<SoundId> found;
     if (foldedPart.empty() || foldedPart.find ('\0') != std::string::npos)

@@ -55,20 +55,18 @@ struct Library::Statements
         namesForDetails, sourcesForDetails;
 };
 
-Library::Library (const juce::File& file, std::shared_ptr<SimilarityIndex> sharedIndex)
-    : Library (openLibraryFile (file), std::move (sharedIndex))
-{
-}
+Library::Library (const juce::File& file, LibraryCopies copies) : Library (openLibraryFile (file), std::move (copies)) {}
 
-Library::Library (OpenedLibraryFile opened, std::shared_ptr<SimilarityIndex> sharedIndex)
+Library::Library (OpenedLibraryFile opened, LibraryCopies copies)
     : db (std::move (opened.db)),
       openedAs (std::move (opened.opening)),
-      similarity (sharedIndex != nullptr ? std::move (sharedIndex) : std::make_shared<SimilarityIndex>())
+      similarity (std::move (copies.similarity)),
+      searchTexts (std::move (copies.searchTexts))
 {
     try
     {
         statements = std::make_unique<Statements> (db);
-        search = std::make_unique<Search> (db);
+        search = std::make_unique<Search> (db, searchTexts);
     }
     catch (const sqlite::Error& e)
     {
@@ -103,6 +101,7 @@ juce::Result Library::write (const std::function<void (SimilarityIndex::Changes&
         const auto revision = raise.integer (0);
         raise.reset();
         similarity->commitWith ([&] { transaction.commit(); }, changes, revision);
+        searchTexts->followCommitted (changes, revision);
         return juce::Result::ok();
     }
     catch (const sqlite::Error& e)
@@ -173,8 +172,10 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
                 names.add (s.namesOf.text (0));
             s.namesOf.reset();
         }
-        auto& words = added.newSound ? s.insertWords : s.updateWords;
-        words.bind (1, added.sound).bind (2, searchWords (traits, names)).run();
+        auto words = searchWords (traits, names);
+        auto& write = added.newSound ? s.insertWords : s.updateWords;
+        write.bind (1, added.sound).bind (2, words).run();
+        changes.words.push_back ({ added.sound, std::move (words) });
     }
 
     s.insertSource.bind (1, added.sound).bind (2, nameId).bind (3, (int) source.kind).bind (4, sighting.time);

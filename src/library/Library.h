@@ -34,6 +34,7 @@
 // "More like this" compares SoundVectors (SoundVector.h) held in memory by a SimilarityIndex
 // that the connections of one process share and keep in step with their writes.
 
+#include "library/FoldedSearchTexts.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryTypes.h"
 #include "library/SimilarityIndex.h"
@@ -128,6 +129,15 @@ struct ExportResult
     juce::String message;
 };
 
+/** The in-memory copies that a process's connections to one library share, each made when
+    first needed and kept in step with the writes of any of them: the vectors "more like this"
+    compares, and the folded texts that short searches look through. */
+struct LibraryCopies
+{
+    std::shared_ptr<SimilarityIndex> similarity = std::make_shared<SimilarityIndex>();
+    std::shared_ptr<FoldedSearchTexts> searchTexts = std::make_shared<FoldedSearchTexts>();
+};
+
 class Library
 {
 public:
@@ -136,9 +146,9 @@ public:
     static constexpr int patchesPerBank = 128;
 
     /** Opens (creating, migrating or replacing a damaged file as openLibraryFile does). */
-    explicit Library (const juce::File& file, std::shared_ptr<SimilarityIndex> sharedIndex = {});
+    explicit Library (const juce::File& file, LibraryCopies copies = {});
     /** Takes a connection made elsewhere (a reading connection of AsyncLibrary). */
-    Library (OpenedLibraryFile opened, std::shared_ptr<SimilarityIndex> sharedIndex);
+    Library (OpenedLibraryFile opened, LibraryCopies copies);
     ~Library();
 
     const LibraryOpening& opening() const noexcept { return openedAs; }
@@ -219,7 +229,8 @@ private:
     class Search;
 
     /** Runs `body` in one write transaction that raises the revision, commits it through the
-        similarity index, and turns failures into a Result for the user. */
+        similarity index, hands its changes to the search texts, and turns failures into a
+        Result for the user. */
     juce::Result write (const std::function<void (SimilarityIndex::Changes&)>& body);
     juce::Result readOnlyResult() const;
 
@@ -234,6 +245,7 @@ private:
     sqlite::Database db;
     LibraryOpening openedAs;
     std::shared_ptr<SimilarityIndex> similarity;
+    std::shared_ptr<FoldedSearchTexts> searchTexts;
     std::unique_ptr<Statements> statements;
     std::unique_ptr<Search> search;
     juce::String readError;

@@ -94,7 +94,8 @@ SoundRow readSoundRow (const sqlite::Statement& s)
 
 juce::String quotedForFts (const juce::String& text) { return "\"" + text.replace ("\"", "\"\"") + "\""; }
 
-Library::Search::Search (sqlite::Database& database) : db (database)
+Library::Search::Search (sqlite::Database& database, std::shared_ptr<FoldedSearchTexts> sharedTexts)
+    : db (database), texts (std::move (sharedTexts))
 {
     const int result = sqlite3_create_function_v2 (db.raw(), "lumo_matched", 1, SQLITE_UTF8, &matchedFlags,
                                                    matchedFunction, nullptr, nullptr, nullptr);
@@ -134,7 +135,7 @@ Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
     }
     else
     {
-        plan.matches = texts.soundsContaining (db, foldedText (text));
+        plan.matches = texts->soundsContaining (db, foldedText (text));
     }
 
     auto& size = statement ("SELECT max(id) FROM sounds");

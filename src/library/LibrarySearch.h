@@ -21,7 +21,7 @@ SoundRow readSoundRow (const sqlite::Statement& statement);
 class Library::Search
 {
 public:
-    explicit Search (sqlite::Database& db);
+    Search (sqlite::Database& db, std::shared_ptr<FoldedSearchTexts> texts);
     ~Search();
 
     std::int64_t count (const SoundQuery& query);
@@ -63,7 +63,7 @@ private:
 
     sqlite::Database& db;
     std::map<std::string, sqlite::Statement> statements;
-    FoldedSearchTexts texts;
+    std::shared_ptr<FoldedSearchTexts> texts;
     /** The current plan's matches, a byte per id, for lumo_matched. */
     std::vector<std::uint8_t> matchedFlags;
 };

@@ -2,6 +2,7 @@
 
 #include "library/Sqlite.h"
 #include "library/SoundVector.h"
+#include "library/WrittenChanges.h"
 
 #include <functional>
 #include <mutex>
@@ -22,14 +23,7 @@ namespace lumo::library
 class SimilarityIndex
 {
 public:
-    struct Changes
-    {
-        std::vector<std::pair<SoundId, SoundBody>> added;
-        std::vector<SoundId> removed;
-        std::vector<std::pair<SoundId, bool>> hidden;
-
-        bool empty() const noexcept { return added.empty() && removed.empty() && hidden.empty(); }
-    };
+    using Changes = WrittenChanges;
 
     /** Runs `commit` (which ends a write transaction that raised the revision to
         `newRevision`) and, when it succeeds, applies the changes. */
