@@ -78,7 +78,11 @@ void SerialWorker::run()
                 if (deferred.empty())
                     wake.wait (hold);
                 else
-                    wake.wait_until (hold, deferred.front().due);
+                {
+                    // A copy: the deferred job may be taken off the list while this waits.
+                    const auto due = deferred.front().due;
+                    wake.wait_until (hold, due);
+                }
             }
             if (jobs.empty())
                 return;

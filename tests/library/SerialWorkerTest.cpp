@@ -53,14 +53,11 @@ TEST (SerialWorker, FinishingRunsOrDropsDeferredJobsAtOnce)
             SerialWorker worker ("test worker");
             worker.postAfter ([&] { log.add (2); }, 60 * 60 * 1000);
             worker.post ([&] { log.add (1); });
+            juce::Thread::sleep (20); // the worker is asleep until the deferred job's time
             worker.finish (runPending, [&] { log.add (3); });
             worker.postAfter ([&] { log.add (4); }, 0); // after the end: never runs
         }
-        const auto expected = runPending ? std::vector<int> { 1, 2, 3 } : std::vector<int> { 3 };
-        // Without runPending the job already running may still finish; nothing else does.
-        auto got = log.get();
-        if (! runPending && got.size() == 2)
-            got.erase (got.begin());
-        EXPECT_EQ (got, expected) << "runPending " << runPending;
+        const auto expected = runPending ? std::vector<int> { 1, 2, 3 } : std::vector<int> { 1, 3 };
+        EXPECT_EQ (log.get(), expected) << "runPending " << runPending;
     }
 }
