@@ -4,7 +4,7 @@
 
 namespace lumo::library
 {
-SerialWorker::SerialWorker (const juce::String& threadName) : juce::Thread (threadName) { startThread(); }
+SerialWorker::SerialWorker (const juce::String& name) : juce::Thread (name) { startThread(); }
 
 SerialWorker::~SerialWorker() { finish (false); }
 

@@ -15,7 +15,7 @@ namespace lumo::library
 class SerialWorker : private juce::Thread
 {
 public:
-    explicit SerialWorker (const juce::String& threadName);
+    explicit SerialWorker (const juce::String& name);
     /** Ends as finish (false) does, unless finish was called before. */
     ~SerialWorker() override;
 
