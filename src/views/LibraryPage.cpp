@@ -2,7 +2,6 @@
 
 #include "catalogue/NameTables.h"
 #include "catalogue/VoiceMode.h"
-#include "views/EditBufferChoice.h"
 
 namespace lumo
 {
@@ -390,26 +389,12 @@ void LibraryPage::reportWrite (const juce::String& title, const juce::Result& re
         notifier.warn (title, result.getErrorMessage());
 }
 
-void LibraryPage::chooseForEditing (const library::SoundRow& row)
-{
-    const auto id = row.id;
-    const auto name = "\"" + row.name + "\" from the library";
-    replaceEditBufferAfterAsking (edits, interaction, [this, alive = alive, id, name] {
-        if (! *alive)
-            return;
-        library.read<std::optional<PatchRecord>> (
-            detailsChannel, [id] (library::Library& l) { return l.patch (id); },
-            [this, alive, name] (std::optional<PatchRecord> patch) {
-                if (*alive && patch.has_value())
-                    edits.loadPatchForEditing (*patch, name);
-            });
-    });
-}
+void LibraryPage::chooseForEditing (const library::SoundRow& row) { soundChoice.choose (row); }
 
 void LibraryPage::setPlayAction (std::function<void()> action)
 {
-    audition.setPlayAction (std::move (action));
-    playButton.setEnabled (audition.canPlay());
+    soundChoice.setPlayAction (std::move (action));
+    playButton.setEnabled (soundChoice.canPlay());
 }
 
 void LibraryPage::playSelected()
@@ -417,7 +402,7 @@ void LibraryPage::playSelected()
     const auto sound = table.focusedSound();
     // A selected row still being read plays nothing rather than the patch being edited.
     if (sound.has_value() || table.getTable().getNumSelectedRows() == 0)
-        audition.play (sound);
+        soundChoice.play (sound);
 }
 
 void LibraryPage::sendSelectedToEditorBank (int bank)

@@ -4,8 +4,8 @@
 #include "library/AsyncLibrary.h"
 #include "library/LibrarySettings.h"
 #include "history/PatchEdits.h"
-#include "views/LibraryAudition.h"
 #include "views/LibraryListsPanel.h"
+#include "views/LibrarySoundChoice.h"
 #include "views/LibrarySoundTable.h"
 #include "views/LibrarySoundsIntoBank.h"
 #include "views/LibraryTableModel.h"
@@ -118,7 +118,7 @@ private:
     UserInteraction& interaction;
     UserNotifier& notifier;
 
-    LibraryAudition audition { library, edits, interaction };
+    LibrarySoundChoice soundChoice { library, edits, interaction };
     LibraryTableModel model;
     LibrarySoundTable table { model };
     LibraryListsPanel lists;
