@@ -114,15 +114,19 @@ inline std::vector<library::SoundDetails> everySoundIn (library::AsyncLibrary& l
     return result.value_or (std::vector<library::SoundDetails> {});
 }
 
+/** `n` random patches with random names. */
+inline std::vector<library::PatchBytes> randomPatches (juce::Random& random, int n)
+{
+    std::vector<library::PatchBytes> patches;
+    for (int i = 0; i < n; ++i)
+        patches.push_back (randomPatch (random));
+    return patches;
+}
+
 /** `count` bank files of random patches, "Bank 0.syx" and on, in `folder`. */
 inline void writeRandomBanks (const juce::File& folder, int count, juce::Random& random)
 {
     for (int f = 0; f < count; ++f)
-    {
-        std::vector<library::PatchBytes> patches;
-        for (int i = 0; i < 128; ++i)
-            patches.push_back (randomPatch (random));
-        writeBytes (folder.getChildFile ("Bank " + juce::String (f) + ".syx"), bankFileOf (patches));
-    }
+        writeBytes (folder.getChildFile ("Bank " + juce::String (f) + ".syx"), bankFileOf (randomPatches (random, 128)));
 }
 } // namespace lumo::test

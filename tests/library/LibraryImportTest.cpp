@@ -16,14 +16,6 @@ using namespace lumo::test;
 
 namespace
 {
-std::vector<PatchBytes> randomPatches (juce::Random& random, int n)
-{
-    std::vector<PatchBytes> patches;
-    for (int i = 0; i < n; ++i)
-        patches.push_back (randomPatch (random));
-    return patches;
-}
-
 Bytes concatenated (std::initializer_list<Bytes> parts)
 {
     Bytes all;

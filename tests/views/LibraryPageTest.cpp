@@ -393,9 +393,7 @@ TEST (LibraryPage, ImportFolderRunsBehindTheProgressWindowAndSaysWhatHappenedToE
 {
     LibraryPageRig l;
     juce::Random random (99);
-    std::vector<PatchBytes> bank;
-    for (int i = 0; i < 128; ++i)
-        bank.push_back (randomPatch (random));
+    const auto bank = randomPatches (random, 128);
     const auto folder = l.temp.file ("My Sounds");
     writeBytes (folder.getChildFile ("Bank One.syx"), bankFileOf (bank));
     writeBytes (folder.getChildFile ("deeper/copy of one.SYX"), bankFileOf (bank));
@@ -424,13 +422,7 @@ TEST (LibraryPage, CancelStopsTheImportAfterTheFileBeingReadAndSaysSo)
     LibraryPageRig l;
     juce::Random random (3);
     const auto folder = l.temp.file ("Many");
-    for (int f = 0; f < 60; ++f)
-    {
-        std::vector<PatchBytes> bank;
-        for (int i = 0; i < 128; ++i)
-            bank.push_back (randomPatch (random));
-        writeBytes (folder.getChildFile ("Bank " + juce::String (f) + ".syx"), bankFileOf (bank));
-    }
+    writeRandomBanks (folder, 60, random);
 
     l.interaction.foldersToChoose.push_back (folder);
     l.page.importFolder();
@@ -498,9 +490,7 @@ TEST (LibraryPage, MoreLikeThisShowsTheNearestSoundsUnderALabelWithAWayBack)
 {
     LibraryPageRig l;
     juce::Random random (11);
-    std::vector<PatchBytes> patches;
-    for (int i = 0; i < 40; ++i)
-        patches.push_back (randomPatch (random));
+    auto patches = randomPatches (random, 40);
     auto original = soundOf (random, "The Original", pads, 2);
     auto twin = original;
     twin[60] = (Byte) (twin[60] == 0 ? 1 : twin[60] - 1); // one parameter one step away
