@@ -18,7 +18,12 @@ namespace lumo
 class WakeSignal
 {
 public:
-    /** How long a wait watches before it sleeps. */
+    /** How long a wait watches before it sleeps. Longer is not better: on a machine whose
+        cores are all busy, the scheduler charges the watching to the thread, and a thread that
+        has used more than its share is not let back on a processor when it is woken until the
+        busy task's time slice ends. Measured with a firmware transfer against the simulator
+        under two busy loops on two cores, per message: no watch about 80 µs, 20-50 µs of watch
+        about 50 µs, 500 µs about 200 µs, 4 ms about 850 µs. */
     static constexpr int watchMicroseconds = 50;
 
     void signal();
