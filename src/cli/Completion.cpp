@@ -2,6 +2,7 @@
 
 #include "cli/CommandLineParser.h"
 #include "cli/Link.h"
+#include "common/BankLetter.h"
 #include "transfer/BackupFolder.h"
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace
         juce::StringArray values;
         const auto letters = [&values] (int count) {
             for (int bank = 0; bank < count; ++bank)
-                values.add (juce::String::charToString ((juce::juce_wchar) ('A' + bank)));
+                values.add (bankLetter (bank));
         };
         switch (kind)
         {

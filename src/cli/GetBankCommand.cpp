@@ -4,6 +4,7 @@
 #include "cli/BankLetter.h"
 #include "cli/Commands.h"
 #include "cli/FetchRun.h"
+#include "common/BankLetter.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"
 
@@ -38,8 +39,8 @@ namespace
             return transferreport::patchBankProgress (p, bank);
         }
 
-        FetchedItems items() const override { return { "the 128 patches of Bank " + transferreport::bankLetter (bank), "patch", "patches" }; }
-        void addFields (juce::DynamicObject& fields) const override { fields.setProperty ("bank", transferreport::bankLetter (bank)); }
+        FetchedItems items() const override { return { "the 128 patches of Bank " + bankLetter (bank), "patch", "patches" }; }
+        void addFields (juce::DynamicObject& fields) const override { fields.setProperty ("bank", bankLetter (bank)); }
         void save (Link& link, const juce::File& file) override { link.getSounds().saveBankFile (editorBank, file); }
 
         juce::String describeSaved (Link& link, const juce::File& file, juce::DynamicObject& fields) override
@@ -48,7 +49,7 @@ namespace
             for (int slot = 0; slot < SoundStore::numSlots; ++slot)
                 names.add (link.getSounds().patchName (editorBank, slot).trimEnd());
             fields.setProperty ("patches", names);
-            return "Bank " + transferreport::bankLetter (bank) + ": the 128 patches are saved in " + file.getFullPathName() + ".";
+            return "Bank " + bankLetter (bank) + ": the 128 patches are saved in " + file.getFullPathName() + ".";
         }
 
         int bank = -1;

@@ -5,6 +5,7 @@
 #include "cli/CommandRun.h"
 #include "cli/Commands.h"
 #include "cli/Interruption.h"
+#include "common/BankLetter.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"
 
@@ -27,7 +28,7 @@ namespace
             if (bank < 0)
                 return wrongUsage (juce::String (bankOption) + " takes a letter from A to G, not \"" + letter + "\"");
             if (bank >= backupfolder::numRamBanks)
-                return wrongUsage ("Bank " + transferreport::bankLetter (bank) + " is in Lumo's Flash ROM, which cannot be written; "
+                return wrongUsage ("Bank " + bankLetter (bank) + " is in Lumo's Flash ROM, which cannot be written; "
                                    "the RAM banks A to G can");
 
             const auto file = fileNamed (arguments().operands[0]);
@@ -54,12 +55,12 @@ namespace
             if (Interruption::caughtSignal() != 0)
                 return cancel();
 
-            const auto target = "Lumo's Bank " + transferreport::bankLetter (bank);
+            const auto target = "Lumo's Bank " + bankLetter (bank);
             progress().say ("Sending the 128 patches of " + file.getFileName() + " to " + target + " (on \"" + link->getOutputName() + "\")");
             sounds.sendBank (editorBank, bank);
 
             juce::DynamicObject::Ptr fields (new juce::DynamicObject());
-            fields->setProperty ("bank", transferreport::bankLetter (bank));
+            fields->setProperty ("bank", bankLetter (bank));
             fields->setProperty ("file", path);
             if (const auto problem = link->getNotifier().takeWarnings(); problem.isNotEmpty())
                 return fail (ExitStatus::failed, problem, fields);

@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalQuestion.h"
 #include "common/BackgroundJob.h"
+#include "common/BankLetter.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/RestoreChoice.h"
 #include "transfer/RestoreRun.h"
@@ -39,7 +40,7 @@ namespace
         for (const auto& b : r.banks)
         {
             juce::DynamicObject::Ptr bank (new juce::DynamicObject());
-            bank->setProperty ("bank", transferreport::bankLetter (b.bank));
+            bank->setProperty ("bank", bankLetter (b.bank));
             bank->setProperty ("written", b.written);
             bank->setProperty ("readBack", b.readBack);
             bank->setProperty ("differing", numbers (b.differing));
@@ -64,7 +65,7 @@ namespace
                 if (! listed.has_value())
                     return wrongUsage (juce::String (banksOption) + " takes RAM bank letters and ranges, such as A-C,E, not \"" + text + "\"");
                 if (listed->back() >= backupfolder::numRamBanks)
-                    return wrongUsage ("Bank " + transferreport::bankLetter (listed->back())
+                    return wrongUsage ("Bank " + bankLetter (listed->back())
                                        + " is in Lumo's Flash ROM, which cannot be written; the RAM banks A to G can");
                 wanted = *listed;
             }
@@ -106,7 +107,7 @@ namespace
             for (auto bank : wanted)
             {
                 if (! offer.offers (bank))
-                    return fail (ExitStatus::failed, "Bank " + transferreport::bankLetter (bank) + ": " + whyNotOffered (offer, bank) + " Nothing was written to Lumo.");
+                    return fail (ExitStatus::failed, "Bank " + bankLetter (bank) + ": " + whyNotOffered (offer, bank) + " Nothing was written to Lumo.");
                 banks.push_back (bank);
             }
 
@@ -127,7 +128,7 @@ namespace
 
         static juce::String whyNotOffered (const restorechoice::Offer& offer, int bank)
         {
-            const auto prefix = "Bank " + transferreport::bankLetter (bank) + ": ";
+            const auto prefix = "Bank " + bankLetter (bank) + ": ";
             for (const auto& line : offer.notOffered)
                 if (line.startsWith (prefix))
                     return line.fromFirstOccurrenceOf (prefix, false, false) + ".";

@@ -1,14 +1,10 @@
 #include "history/PatchEdits.h"
 
+#include "common/BankLetter.h"
 #include "history/EditBufferChange.h"
 
 namespace lumo
 {
-namespace
-{
-    juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
-} // namespace
-
 PatchEdits::PatchEdits (SoundStore& s, EditHistory& h, PatchCompare& c) : store (s), history (h), compare (c) {}
 
 juce::String PatchEdits::slotName (int bank, int slot) { return bankLetter (bank) + juce::String (slot); }

@@ -2,6 +2,7 @@
 
 #include "catalogue/NameTables.h"
 #include "catalogue/VoiceMode.h"
+#include "common/BankLetter.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ juce::String sourceText (const PatchSource& source)
     if (source.path.isNotEmpty())
         parts.add (source.path);
     if (source.bank >= 0 && source.bank < 26)
-        parts.add ("Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + source.bank)));
+        parts.add ("Bank " + bankLetter (source.bank));
     if (source.slot >= 0)
         parts.add ("slot " + juce::String (source.slot));
     const auto where = parts.joinIntoString (", ");

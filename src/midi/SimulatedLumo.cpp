@@ -1,5 +1,6 @@
 #include "midi/SimulatedLumo.h"
 
+#include "common/BankLetter.h"
 #include "midi/SysexFrame.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ SimulatedLumo::~SimulatedLumo()
 
 juce::String SimulatedLumo::initialPatchName (int bank, int program)
 {
-    return "Sim " + juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + juce::String (program).paddedLeft ('0', 3);
+    return "Sim " + bankLetter (bank) + juce::String (program).paddedLeft ('0', 3);
 }
 
 Bytes SimulatedLumo::initialPatch (int bank, int program)

@@ -3,6 +3,8 @@
 
 #include "store/SoundStore.h"
 
+#include "common/BankLetter.h"
+
 namespace lumo
 {
 namespace
@@ -45,7 +47,7 @@ void SoundStore::sendEditBuffer (int synthBank, int program)
         return;
 
     sendFailures.action (catalogue.sendPatchDump ((Byte) synthBank, (Byte) program, editBuffer.parameters()),
-                         "Patch " + juce::String (program) + " of Lumo's Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + synthBank))
+                         "Patch " + juce::String (program) + " of Lumo's Bank " + bankLetter (synthBank)
                              + " could not be written");
 }
 

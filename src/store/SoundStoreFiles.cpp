@@ -2,6 +2,7 @@
 // loaded whole into memory (regular files only, never more than a file may hold) and parsed
 // from there.
 
+#include "common/BankLetter.h"
 #include "common/NumberList.h"
 #include "common/RegularFileReader.h"
 #include "common/SafeFileWriter.h"
@@ -80,6 +81,6 @@ void SoundStore::loadPatchFile (int bank, int targetSlot, const juce::File& file
 
     // The load goes on past damaged records, but the user must not take the file for whole.
     if (! damaged.empty())
-        notifier.warn (fileBoxTitle, damagedRecordsText (damaged, "patch", "patches", "Editor Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank))));
+        notifier.warn (fileBoxTitle, damagedRecordsText (damaged, "patch", "patches", "Editor Bank " + bankLetter (bank)));
 }
 } // namespace lumo

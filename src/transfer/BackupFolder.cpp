@@ -1,5 +1,6 @@
 #include "transfer/BackupFolder.h"
 
+#include "common/BankLetter.h"
 #include "common/RegularFileReader.h"
 #include "common/SafeFileWriter.h"
 #include "store/PatchFile.h"
@@ -10,7 +11,7 @@
 
 namespace lumo::backupfolder
 {
-juce::String bankFileName (int bank) { return "Lumo Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + ".syx"; }
+juce::String bankFileName (int bank) { return "Lumo Bank " + bankLetter (bank) + ".syx"; }
 juce::String multiFileName() { return "Lumo Multis.syx"; }
 juce::String multiNamesFileName() { return "Lumo Multi Names.txt"; }
 

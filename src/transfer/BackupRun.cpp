@@ -1,5 +1,6 @@
 #include "transfer/BackupRun.h"
 
+#include "common/BankLetter.h"
 #include "store/PatchFile.h"
 #include "store/multi/MultiBankFile.h"
 #include "midi/SendFailures.h"
@@ -14,7 +15,7 @@ namespace
     constexpr int namesEstimate = 128; // one name per multi until the multis say otherwise
     constexpr double estimateAfterMs = 3000.0; // before that, the link's speed is a guess
 
-    juce::String bankName (int bank) { return "Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
+    juce::String bankName (int bank) { return "Bank " + bankLetter (bank); }
 } // namespace
 
 bool BackupResult::isComplete() const

@@ -1,5 +1,6 @@
 #include "transfer/FetchProgressText.h"
 
+#include "common/BankLetter.h"
 #include "transfer/TransferReports.h"
 
 namespace lumo::transferreport

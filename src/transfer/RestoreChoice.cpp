@@ -1,5 +1,6 @@
 #include "transfer/RestoreChoice.h"
 
+#include "common/BankLetter.h"
 #include "transfer/BackupFolder.h"
 #include "transfer/TransferReports.h"
 
@@ -19,7 +20,7 @@ Offer readOffer (const juce::File& folder)
         if (file.status == backupfolder::BankFile::Status::complete)
             offer.available.push_back (bank);
         else if (file.status == backupfolder::BankFile::Status::unusable)
-            offer.notOffered.add ("Bank " + transferreport::bankLetter (bank) + ": \"" + backupfolder::bankFileName (bank) + "\" " + file.problem);
+            offer.notOffered.add ("Bank " + bankLetter (bank) + ": \"" + backupfolder::bankFileName (bank) + "\" " + file.problem);
     }
     return offer;
 }

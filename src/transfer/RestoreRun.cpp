@@ -1,5 +1,6 @@
 #include "transfer/RestoreRun.h"
 
+#include "common/BankLetter.h"
 #include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
 
@@ -14,7 +15,7 @@ namespace
     // the window answering on any link.
     constexpr double sliceMs = 20.0;
 
-    juce::String bankName (int bank) { return "Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
+    juce::String bankName (int bank) { return "Bank " + bankLetter (bank); }
 } // namespace
 
 bool RestoreResult::isComplete() const

@@ -1,5 +1,6 @@
 #include "transfer/TransferReports.h"
 
+#include "common/BankLetter.h"
 #include "common/NumberList.h"
 #include "midi/SendFailures.h"
 #include "transfer/BackupFolder.h"
@@ -98,8 +99,6 @@ juce::String missingReplies (const TransferSession::Result& result, const juce::
 {
     return missingText (result, result.missing.size() == 1 ? oneItem : items, {}, {}).trimEnd();
 }
-
-juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 
 juce::String bankList (const std::vector<int>& banks)
 {

@@ -18,8 +18,6 @@ juce::String numberList (const std::vector<int>& numbers);
 /** The same for banks, by letter: "A, C and E to G". */
 juce::String bankList (const std::vector<int>& banks);
 
-juce::String bankLetter (int bank);
-
 /** The items of a fetch that never arrived intact, one line each for those with no reply and
     those whose reply arrived damaged ("No reply for patches 5 and 9, even after asking
     again."); empty when nothing is missing. The items are named as in "patch", "patches". */

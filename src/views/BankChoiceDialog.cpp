@@ -1,5 +1,7 @@
 #include "views/BankChoiceDialog.h"
 
+#include "common/BankLetter.h"
+
 namespace lumo
 {
 namespace
@@ -10,8 +12,6 @@ namespace
     constexpr int switchHeight = 24;
     constexpr int switchWidth = 108;
     constexpr int columns = 4;
-
-    juce::String letter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 } // namespace
 
 BankChoiceDialog::BankChoiceDialog (const BankChoice& choice)
@@ -23,7 +23,7 @@ BankChoiceDialog::BankChoiceDialog (const BankChoice& choice)
 
     for (std::size_t i = 0; i < banks.size(); ++i)
     {
-        auto toggle = std::make_unique<juce::ToggleButton> ("Bank " + letter (banks[i]));
+        auto toggle = std::make_unique<juce::ToggleButton> ("Bank " + bankLetter (banks[i]));
         toggle->setBounds (40 + (int) (i % columns) * switchWidth, switchTop + (int) (i / columns) * switchHeight, switchWidth - 4, switchHeight);
         window.addAndMakeVisible (*toggle);
         switches.push_back (std::move (toggle));

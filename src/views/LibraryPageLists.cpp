@@ -3,13 +3,10 @@
 
 #include "views/LibraryPage.h"
 
+#include "common/BankLetter.h"
+
 namespace lumo
 {
-namespace
-{
-    juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
-} // namespace
-
 void LibraryPage::showList (const library::SoundList& list)
 {
     shownList = list;

@@ -1,5 +1,7 @@
 #include "views/LibrarySoundsIntoBank.h"
 
+#include "common/BankLetter.h"
+
 namespace lumo
 {
 LibrarySoundsIntoBank::LibrarySoundsIntoBank (library::AsyncLibrary& l, PatchEdits& e, UserNotifier& n)
@@ -33,7 +35,7 @@ void LibrarySoundsIntoBank::put (const std::vector<library::SoundId>& sounds, in
             const int placed = edits.placePatches (bank, firstSlot, patches);
             const int placedSounds = juce::jmin (placed, fromLibrary.sounds);
             const int leftOut = fromLibrary.sounds - placedSounds + fromLibrary.leftOut;
-            const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + bank));
+            const auto letter = bankLetter (bank);
             if (leftOut > 0)
                 notifier.warn ("Send to Editor Bank " + letter,
                                juce::String (placedSounds) + (placedSounds == 1 ? " sound was" : " sounds were") + " put into Editor Bank " + letter

@@ -3,6 +3,7 @@
 #include "catalogue/NameTables.h"
 #include "views/ControlLayout.h"
 #include "catalogue/VoiceMode.h"
+#include "common/BankLetter.h"
 
 #include <LumoResources.h>
 
@@ -24,8 +25,6 @@ namespace
     // In the order they stand on the page.
     constexpr KnobSpec knobSpecs[] = { { 2, "Patch\nLevel" }, { 3, "Portamento" }, { 6, "Bend\nRange" }, { 8, "Dual Mode\nDetune" }, { 179, "Panorama" } };
     constexpr int detuneIndex = 8, panoramaIndex = 179;
-
-    juce::String bankLetter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 
     juce::Image loadPicture (const void* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
 

@@ -1,5 +1,6 @@
 #include "views/TransferCoordinator.h"
 
+#include "common/BankLetter.h"
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/BackupFolder.h"
@@ -16,7 +17,7 @@ namespace
     const juce::String noInputText = "No MIDI input from Lumo is chosen, so Lumo's answers cannot arrive.\n\n"
                                      "Please choose the port connected to Lumo under \"MIDI from Lumo\".";
 
-    juce::String patchGetTitle (int synthBank) { return "Get Patch Bank " + transferreport::bankLetter (synthBank) + " from Lumo"; }
+    juce::String patchGetTitle (int synthBank) { return "Get Patch Bank " + bankLetter (synthBank) + " from Lumo"; }
 
     /** A port that is chosen but not there: the user may simply have to plug it in. */
     juce::String notConnectedText (const juce::String& port, const juce::String& selector)

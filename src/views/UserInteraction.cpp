@@ -1,13 +1,13 @@
 #include "views/UserInteraction.h"
 
+#include "common/BankLetter.h"
+
 namespace lumo
 {
 namespace
 {
     // Banks A..G of the synthesizer are RAM and can be written; the later ones are Flash ROM.
     constexpr int numRamBanks = 7;
-
-    juce::String letter (int bank) { return juce::String::charToString ((juce::juce_wchar) ('A' + bank)); }
 } // namespace
 
 bool CommitDialogRequest::canWriteToSynth() const noexcept { return targetBank >= 0 && targetBank < numRamBanks; }
@@ -23,7 +23,7 @@ juce::String CommitDialogRequest::message() const
 juce::String CommitDialogRequest::writeOptionText() const
 {
     if (canWriteToSynth())
-        return "Select to also write Patch to Lumo Patch " + letter (targetBank) + "-" + juce::String (slot);
+        return "Select to also write Patch to Lumo Patch " + bankLetter (targetBank) + "-" + juce::String (slot);
     if (targetBank < 0)
         return "Editor can't save this Patch to Lumo as you\nhave no Lumo Bank selected.";
     return "Editor can't save this Patch to Lumo as you\nhave a ROM Bank selected.";
