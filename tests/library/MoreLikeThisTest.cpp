@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace lumo;
 using namespace lumo::library;
 using namespace lumo::test;
@@ -115,4 +118,108 @@ TEST (MoreLikeThis, SeesWhatAnotherConnectionWrote)
     }
     EXPECT_EQ (v.nearest (1), std::vector<SoundId> { closestId });
     EXPECT_TRUE (v.library.moreLikeThis (987654).empty());
+}
+
+TEST (MoreLikeThis, AChoiceIsTheSameOrDifferentAndARangeIsNearOrFar)
+{
+    // The arpeggiator mode's options 0..4 are modes, not amounts: option 1 is no nearer to
+    // option 0 than option 4 is. The cutoff is an amount: 10 steps away is nearer than 60.
+    struct Case
+    {
+        const char* what;
+        int index;
+        Byte value;
+        double distance;
+    };
+    const Case cases[] = {
+        { "the next arpeggiator mode", 12, 1, 1.0 },
+        { "the last arpeggiator mode", 12, 4, 1.0 },
+        { "another arpeggiator range", 13, 1, 1.0 },
+        { "the arpeggiator switched on", 11, 1, 1.0 },
+        { "cutoff 10 steps up", cutoffIndex, 70, 10.0 / 127.0 },
+        { "cutoff 60 steps up", cutoffIndex, 120, 60.0 / 127.0 },
+    };
+
+    TemporaryFolder temp;
+    Library library { temp.file ("library.sqlite") };
+    juce::Random random (52);
+    auto base = randomPatch (random, "Arp \xC2\xB7 Base");
+    base[11] = 0;
+    base[12] = 0;
+    base[13] = 0;
+    base[cutoffIndex] = 60;
+    std::vector<PatchSighting> sightings { PatchSighting::of (base.data(), { SourceKind::file }, 10) };
+    for (const auto& c : cases)
+    {
+        auto variant = renamed (base, c.what);
+        variant[(size_t) c.index] = c.value;
+        sightings.push_back (PatchSighting::of (variant.data(), { SourceKind::file }, 10));
+    }
+    const auto added = library.add (sightings);
+    ASSERT_EQ (added.patches.size(), std::size (cases) + 1);
+
+    const auto neighbours = library.moreLikeThis (added.patches.front().sound, (int) std::size (cases));
+    ASSERT_EQ (neighbours.size(), std::size (cases));
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto found = std::find_if (neighbours.begin(), neighbours.end(),
+                                         [&] (const Neighbour& n) { return n.row.id == added.patches[i + 1].sound; });
+        ASSERT_NE (found, neighbours.end()) << cases[i].what;
+        EXPECT_NEAR (found->distance, cases[i].distance, 0.005) << cases[i].what;
+    }
+}
+
+TEST (MoreLikeThis, TheSketchesLeaveOutNoneOfTheTrulyNearest)
+{
+    // The index holds sketches and measures exactly only the sounds their bounds let through:
+    // a bound above the true distance would lose a neighbour. Against every sound measured
+    // exactly, for sounds with close variants (small moves, other choices) and without.
+    TemporaryFolder temp;
+    Library library { temp.file ("library.sqlite") };
+    juce::Random random (53);
+    std::vector<PatchSighting> sightings;
+    std::vector<PatchBytes> bases;
+    for (int i = 0; i < 1500; ++i)
+        sightings.push_back (PatchSighting::of (randomPatch (random).data(), { SourceKind::file }, 10));
+    for (int b = 0; b < 4; ++b)
+    {
+        bases.push_back (randomPatch (random, "Base \xE2\x80\x94 " + juce::String (b)));
+        sightings.push_back (PatchSighting::of (bases.back().data(), { SourceKind::file }, 10));
+        for (int v = 0; v < 30; ++v)
+        {
+            auto variant = renamed (bases.back(), "Variant " + juce::String (b) + "/" + juce::String (v));
+            for (int moves = 1 + random.nextInt (4); moves-- > 0;)
+            {
+                const int index = random.nextInt (soundBodySize);
+                variant[(size_t) index] = (Byte) random.nextInt (ParameterMaxima()[(size_t) index] + 1);
+            }
+            sightings.push_back (PatchSighting::of (variant.data(), { SourceKind::file }, 10));
+        }
+    }
+    const auto added = library.add (sightings);
+    ASSERT_TRUE (added.result.wasOk());
+
+    std::map<SoundId, SoundVector> vectors;
+    for (const auto& p : added.patches)
+        if (auto patch = library.patch (p.sound))
+            vectors[p.sound] = SoundVector::of (patch->bytes.data());
+
+    for (auto target : { added.patches[1500].sound, added.patches[1531].sound, added.patches[1562].sound, added.patches[7].sound })
+    {
+        std::vector<std::pair<std::uint32_t, SoundId>> exact;
+        for (const auto& [id, vector] : vectors)
+        {
+            if (id != target)
+                exact.emplace_back (scaledDistance (vectors[target], vector), id);
+            EXPECT_LE (distanceAtLeast (SoundSketch::of (vectors[target]), SoundSketch::of (vector)), scaledDistance (vectors[target], vector));
+        }
+        std::sort (exact.begin(), exact.end());
+        const auto nearest = library.moreLikeThis (target, 25);
+        ASSERT_EQ (nearest.size(), 25u);
+        for (size_t i = 0; i < nearest.size(); ++i)
+        {
+            EXPECT_EQ (nearest[i].row.id, exact[i].second) << "sound " << target << ", neighbour " << i;
+            EXPECT_DOUBLE_EQ (nearest[i].distance, exact[i].first * distanceUnit);
+        }
+    }
 }
