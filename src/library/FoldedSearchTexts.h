@@ -4,6 +4,8 @@
 #include "library/Sqlite.h"
 #include "library/WrittenChanges.h"
 
+#include <array>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,12 +18,15 @@ namespace lumo::library
 std::string foldedText (const unsigned char* text, size_t size);
 std::string foldedText (const juce::String& text);
 
-/** Every sound's search words, folded, in one block of memory: a search text too short for the
-    trigram index is found here by one pass over the block, instead of a function call per row
-    of the table. Loaded on first use, then kept in step with the writes of this process: the
-    writing connection hands each committed transaction's new words and deleted sounds to
-    followCommitted. A write by another process (or one that was not followed) leaves the
-    copy at an older revision than the library's, and the next search loads it again.
+/** Every sound's search words, folded, in memory: a search text too short for the trigram index
+    is found here by one pass over a block of every sound's names, instead of a function call per
+    row of the table. The words for a sound's values (its category, voice mode and wavetables:
+    the last valueWordLines lines of searchWords) come from short tables, so each is kept once
+    and a sound holds only their numbers. Loaded on first use, then kept in step with the writes
+    of this process: the writing connection hands each committed transaction's new words and
+    deleted sounds to followCommitted. A write by another process (or one that was not
+    followed) leaves the copy at an older revision than the library's, and the next search
+    loads it again.
 
     Shared by the connections of one process; every member may be called from any thread. */
 class FoldedSearchTexts
@@ -39,18 +44,37 @@ public:
     /** How many times the texts were read from a file (for tests). */
     int timesLoaded() const;
 
+    /** Bytes the copy holds (for the benchmarks). */
+    size_t memoryUsed() const;
+
 private:
+    using ValueWords = std::array<std::uint32_t, valueWordLines>;
+
+    /** A sound's words, folded, as the copy keeps them: its names, one per line, with the
+        ending zero byte, and the numbers of its value words. */
+    struct Entry
+    {
+        std::string names;
+        ValueWords values {};
+    };
+
     void loadIfStale (sqlite::Database& db);
-    void appendText (SoundId id, std::string_view foldedWithEnd);
+    Entry entryOf (const std::string& foldedWords);
+    void append (SoundId id, std::string_view foldedNamesWithEnd, const ValueWords& values);
 
     mutable std::mutex lock;
     bool loaded = false;
     int loads = 0;
     std::int64_t revision = -1;
-    /** The texts in ascending id order, each followed by a zero byte (which no search text holds). */
+    /** The names in ascending id order, each sound's followed by a zero byte (which no search
+        text holds). */
     std::string block;
-    /** Where each sound's text starts in the block, in the order of `ids`. */
+    /** Where each sound's names start in the block, in the order of `ids`. */
     std::vector<size_t> starts;
     std::vector<SoundId> ids;
+    std::vector<ValueWords> values;
+    /** Every value word met, folded, once each; `values` holds indices into it. */
+    std::vector<std::string> valueWords;
+    std::map<std::string, std::uint32_t> valueWordIndex;
 };
 } // namespace lumo::library

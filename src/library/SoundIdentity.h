@@ -44,4 +44,7 @@ juce::String withoutLineBreaks (const juce::String& text);
     wavetables in words, one per line. Names and search texts lose their control characters
     (withoutLineBreaks), so a search text never spans two of them. */
 juce::String searchWords (const SoundTraits& traits, const juce::StringArray& names);
+
+/** The lines at the end of searchWords that name the sound's values rather than the sound. */
+constexpr int valueWordLines = 4;
 } // namespace lumo::library
