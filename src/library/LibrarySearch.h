@@ -2,6 +2,9 @@
 
 #include "library/FoldedSearchTexts.h"
 #include "library/Library.h"
+#include "library/SearchBookmarks.h"
+
+#include <functional>
 
 namespace lumo::library
 {
@@ -17,7 +20,8 @@ SoundRow readSoundRow (const sqlite::Statement& statement);
     trigram index as one quoted FTS5 string when it has three characters or more, else (a
     trigram index cannot answer it) from the folded texts in memory. The statements then take
     the set as bound ids when it is small, or check each row against it through lumo_matched
-    (see Way). */
+    (see Way). A window of many rows is read along the order's index from the sort key of the
+    nearest row whose place is known (SearchBookmarks), never by counting the rows before it. */
 class Library::Search
 {
 public:
@@ -40,32 +44,45 @@ private:
 
     Plan planFor (const SoundQuery& query);
     std::int64_t count (const SoundQuery& query, const Plan& plan);
-    /** The window, `matching` being (about) how many rows the query has. */
-    std::vector<SoundRow> rows (const SoundQuery& query, const Plan& plan, std::int64_t matching, std::int64_t offset,
-                                int numRows);
+    /** The window; `matching` is how many rows the query has when `matchingIsCount`, else at
+        least as many. */
+    std::vector<SoundRow> rows (const SoundQuery& query, const Plan& plan, std::int64_t matching, bool matchingIsCount,
+                                std::int64_t offset, int numRows);
     sqlite::Statement& statement (const std::string& sql);
-    static void bindFilters (sqlite::Statement& statement, const SoundQuery& query);
+    std::int64_t integer (const char* sql);
+
     /** How the window's rows are found. */
     enum class Way
     {
         /** Few matches: each looked up by id, then sorted. */
         lookUpMatches,
-        /** Many matches, few rows after the filters: one pass over the table, then sorted. */
+        /** Many matches, few rows after the filters: found through the filters, then sorted. */
         scanAndSort,
         /** Many rows: along the order's index, checking each, until the window is full. */
         walkTheOrder
     };
 
     static Way wayFor (const Plan& plan, std::int64_t matching);
-    /** "FROM ... WHERE ..." for the plan's text and the filters. */
-    static std::string from (const Plan& plan, Way way);
-    static void bindText (sqlite::Statement& statement, const Plan& plan, Way way);
+    /** "FROM ... WHERE ..." for the plan's text and the query's filters. */
+    static std::string from (const SoundQuery& query, const Plan& plan, Way way);
+    static void bind (sqlite::Statement& statement, const SoundQuery& query, const Plan& plan, Way way);
+
+    /** Hands `take` the rows of the query's order (backwards when `backward`) that come after
+        `after` (from the first when null), at most `limit` of them (every one when -1). */
+    void walk (const SoundQuery& query, const Plan& plan, const SoundRow* after, bool backward, std::int64_t limit,
+               const std::function<void (const sqlite::Statement&)>& take);
+    /** The window from the nearest bookmark; `count` is -1 when not known. */
+    std::vector<SoundRow> walkWindow (const SoundQuery& query, const Plan& plan, std::int64_t count, std::int64_t offset,
+                                      int numRows);
+    /** One pass along the whole order, leaving a bookmark every SearchBookmarks::spacing rows. */
+    void bookmarkTheWholeOrder (const SoundQuery& query, const Plan& plan);
 
     sqlite::Database& db;
     std::map<std::string, sqlite::Statement> statements;
     std::shared_ptr<FoldedSearchTexts> texts;
     /** The current plan's matches, a byte per id, for lumo_matched. */
     std::vector<std::uint8_t> matchedFlags;
+    SearchBookmarks bookmarks;
 };
 
 /** The text as an FTS5 string: in double quotes, each double quote doubled; whatever the user
