@@ -87,31 +87,6 @@ struct ParameterInfo
     bool isReserved() const noexcept { return maximum == 0; }
 
     bool isShownIn (ParameterView view) const noexcept { return (views & view) != 0; }
-
-    /** Whether the values are options of a set (a mode, a switch, an entry of a name table)
-        rather than points along a range: two options are the same or different, never near
-        or far, whatever their numbers. */
-    bool isChoice() const noexcept
-    {
-        switch (rule)
-        {
-            case DisplayRule::selectorItem:
-            case DisplayRule::listPosition:
-            case DisplayRule::radio:
-            case DisplayRule::toggle:
-            case DisplayRule::voiceMode:
-            case DisplayRule::packedRadio:
-                return true;
-            case DisplayRule::none:
-            case DisplayRule::value:
-            case DisplayRule::minus64:
-            case DisplayRule::minus24:
-            case DisplayRule::quarterSteps:
-            case DisplayRule::text:
-                break;
-        }
-        return names != ParameterNames::none;
-    }
 };
 
 /** The 224 rows, row i describing index i. */

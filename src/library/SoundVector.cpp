@@ -20,6 +20,31 @@ namespace
         std::vector<int> listed;  // the choices' indices; the voice mode comes after them
     };
 
+    /** Whether the parameter's values are options of a set (a mode, a switch, an entry of a
+        name table) rather than points along a range: two options are the same or different,
+        never near or far, whatever their numbers. */
+    bool isChoice (const ParameterInfo& info) noexcept
+    {
+        switch (info.rule)
+        {
+            case DisplayRule::selectorItem:
+            case DisplayRule::listPosition:
+            case DisplayRule::radio:
+            case DisplayRule::toggle:
+            case DisplayRule::voiceMode:
+            case DisplayRule::packedRadio:
+                return true;
+            case DisplayRule::none:
+            case DisplayRule::value:
+            case DisplayRule::minus64:
+            case DisplayRule::minus24:
+            case DisplayRule::quarterSteps:
+            case DisplayRule::text:
+                break;
+        }
+        return info.names != ParameterNames::none;
+    }
+
     const Layout& layout()
     {
         static const Layout l = [] {
@@ -28,7 +53,7 @@ namespace
             {
                 if (info.index >= soundBodySize || info.isReserved() || info.rule == DisplayRule::voiceMode)
                     continue;
-                if (info.isChoice())
+                if (isChoice (info))
                     made.listed.push_back (info.index);
                 else
                     made.ranged.push_back (info.index);

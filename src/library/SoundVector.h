@@ -7,10 +7,10 @@
 
 /** A sound as a point for "more like this": every parameter the catalogue describes, names and
     reserved bytes left out. A parameter that takes values along a range becomes one byte, its
-    value scaled so that its range spans 0..255; a parameter whose values are choices (the
-    catalogue's isChoice: a mode, a switch, an entry of a list such as a wavetable, an LFO shape,
-    a modulation source or destination, the category, the voice mode made of three bytes) keeps
-    its value, and only "same or different" counts. */
+    value scaled so that its range spans 0..255; a parameter whose values are choices (as its
+    display rule or name table in the catalogue says: a mode, a switch, an entry of a list such
+    as a wavetable, an LFO shape, a modulation source or destination, the category, the voice
+    mode made of three bytes) keeps its value, and only "same or different" counts. */
 namespace lumo::library
 {
 struct SoundVector
