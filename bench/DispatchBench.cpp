@@ -3,9 +3,9 @@
 // the ports the running program offers (the system's and the virtual pair).
 
 #include "BenchMain.h"
-#include "app/CorvaneEditorApplication.h"
 #include "midi/MessageCatalogue.h"
 #include "midi/MidiManager.h"
+#include "midi/ProgramPorts.h"
 #include "midi/SimulatedLumo.h"
 #include "midi/VirtualMidiPorts.h"
 #include "support/Fakes.h"

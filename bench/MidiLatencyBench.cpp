@@ -3,8 +3,8 @@
 // offers (the system's and the virtual pair).
 
 #include "BenchMain.h"
-#include "app/CorvaneEditorApplication.h"
 #include "midi/MidiManager.h"
+#include "midi/ProgramPorts.h"
 #include "midi/SysexFrame.h"
 #include "midi/VirtualMidiPorts.h"
 #include "support/Fakes.h"

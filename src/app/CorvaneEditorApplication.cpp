@@ -2,48 +2,15 @@
 
 #include "app/CorvaneEditor.h"
 #include "app/WindowPlacement.h"
-#include "catalogue/ParameterCatalogue.h"
+#include "catalogue/ProgramSimulator.h"
 #include "common/AppTypeface.h"
-#include "midi/JuceMidiPorts.h"
+#include "midi/ProgramPorts.h"
 #include "midi/SimulatedLumo.h"
-#include "midi/VirtualMidiPorts.h"
 
 #include <iostream>
 
 namespace lumo
 {
-std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator)
-{
-    return std::make_unique<CombinedMidiPorts> (std::make_unique<JuceMidiPorts>(),
-                                                std::make_unique<VirtualMidiPorts> (simulator));
-}
-
-void bringIntoParameterRanges (Bytes& patch)
-{
-    const auto& minima = ParameterMinima();
-    const auto& maxima = ParameterMaxima();
-    for (size_t i = 0; i < patch.size() && i < maxima.size(); ++i)
-    {
-        if (patch[i] >= minima[i] && patch[i] <= maxima[i])
-            continue;
-        const int span = maxima[i] - minima[i] + 1;
-        patch[i] = span <= 1 ? minima[i] : (Byte) (minima[i] + patch[i] % span);
-    }
-}
-
-SimulatedLumo::Options applicationSimulatorOptions()
-{
-    // The simulator stands in for a synthesizer, whose patches hold legal values only.
-    SimulatedLumo::Options options;
-    options.shapePatch = bringIntoParameterRanges;
-    return options;
-}
-
-std::unique_ptr<SimulatedLumo> makeApplicationSimulator()
-{
-    return std::make_unique<SimulatedLumo> (applicationSimulatorOptions());
-}
-
 CorvaneEditorApplication::CorvaneEditorApplication() = default;
 CorvaneEditorApplication::~CorvaneEditorApplication() = default;
 
@@ -53,11 +20,11 @@ void CorvaneEditorApplication::initialise (const juce::String&)
     switch (instanceChannel->start())
     {
         case InstanceChannel::Start::askedRunningInstance:
-            std::cerr << "Lumo Manager is running already; its window was brought to the front." << std::endl;
+            std::cerr << programnames::application << " is running already; its window was brought to the front." << std::endl;
             quit();
             return;
         case InstanceChannel::Start::runningInstanceUnreachable:
-            std::cerr << "Lumo Manager is running already (or starting)." << std::endl;
+            std::cerr << programnames::application << " is running already (or starting)." << std::endl;
             quit();
             return;
         case InstanceChannel::Start::firstInstance:

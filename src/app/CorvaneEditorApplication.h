@@ -4,8 +4,8 @@
 #include "common/Bytes.h"
 #include "app/ApplicationIcon.h"
 #include "app/InstanceChannel.h"
+#include "common/ProgramNames.h"
 #include "midi/MidiManager.h"
-#include "midi/SimulatedLumo.h"
 #include "settings/Settings.h"
 #include "views/JuceUserInteraction.h"
 
@@ -24,8 +24,8 @@ public:
     CorvaneEditorApplication();
     ~CorvaneEditorApplication() override;
 
-    const juce::String getApplicationName() override { return "Lumo Manager"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationName() override { return programnames::application; }
+    const juce::String getApplicationVersion() override { return programnames::version; }
     /** One instance is allowed, but InstanceChannel keeps to that rather than JUCE: JUCE's check
         ends a second start before it can reach the running instance, and on Linux JUCE passes
         nothing between instances. */
@@ -89,15 +89,4 @@ private:
     std::unique_ptr<MidiManager> midiManager;
     juce::TooltipWindow tooltipWindow;
 };
-
-/** Brings every byte of a 224-byte patch into its parameter's range; a byte already in range
-    (the name's characters, for one) stays as it is. */
-void bringIntoParameterRanges (Bytes& patch224);
-
-/** The simulated synthesizer the running program offers, its patches within their ranges. */
-SimulatedLumo::Options applicationSimulatorOptions();
-std::unique_ptr<SimulatedLumo> makeApplicationSimulator();
-
-/** The ports the running program offers: the system's, then the simulator's virtual pair. */
-std::unique_ptr<MidiPortSystem> makeApplicationPorts (VirtualMidiPeer& simulator);
 } // namespace lumo

@@ -55,7 +55,10 @@ namespace
         void start() override
         {
             folder = fileNamed (arguments().operands[0]);
-            if (const auto problem = backupfolder::whyNotABackupFolder (folder); problem.isNotEmpty())
+            // A folder that is not there yet is made, as the window's chooser can make one, once
+            // the backup is about to begin; its parent must be there.
+            const bool makeFolder = ! folder.exists() && folder.getParentDirectory().isDirectory();
+            if (const auto problem = makeFolder ? juce::String() : whyNotAFolderToFill (folder); problem.isNotEmpty())
                 return fail (ExitStatus::failed, problem);
 
             const auto existing = backupfolder::existingFileNames (folder);
@@ -68,6 +71,12 @@ namespace
             if (link == nullptr)
                 return;
 
+            if (makeFolder)
+            {
+                if (const auto made = folder.createDirectory(); made.failed())
+                    return fail (ExitStatus::failed, "The folder " + folder.getFullPathName() + " could not be made: " + made.getErrorMessage());
+                madeFolder = true;
+            }
             if (! ask)
                 return backUp();
             question.ask (transferquestion::replaceBackup (folder, existing).message, [this] (bool yes) {
@@ -112,6 +121,9 @@ namespace
         void finished (const BackupResult& r)
         {
             stopTimer();
+            // A backup that wrote nothing leaves no empty folder of its own making behind.
+            if (madeFolder && r.savedFiles().isEmpty() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+                folder.deleteFile();
             const auto summary = transferreport::backup (r);
             const auto fields = fieldsOf (r);
             if (r.isComplete())
@@ -123,7 +135,18 @@ namespace
             fail (ExitStatus::failed, summary, fields);
         }
 
+        /** Why the backup cannot go into that folder, which exists or cannot be made. */
+        static juce::String whyNotAFolderToFill (const juce::File& folder)
+        {
+            if (! folder.exists() && ! folder.getParentDirectory().isDirectory())
+                return "there is no folder " + folder.getParentDirectory().getFullPathName() + " to make " + folder.getFileName()
+                       + " in. Nothing was asked of Lumo.";
+            return backupfolder::whyNotABackupFolder (folder);
+        }
+
         juce::File folder;
+        /** This run made the folder (it did not exist). */
+        bool madeFolder = false;
         SystemTransferClock clock;
         TerminalQuestion question;
         // The run goes before the link whose manager it uses.
@@ -136,7 +159,9 @@ Command backupCommand()
 {
     return { "backup",
              "save everything Lumo holds into a folder",
-             "Saves everything Lumo holds into an existing folder, as the window's Back Up Lumo does:\n"
+             "Saves everything Lumo holds into a folder, as the window's Back Up Lumo does (a folder\n"
+             "that does not exist yet is made, in one that does; a backup that saves nothing leaves\n"
+             "none behind):\n"
              "its 26 banks as bank files \"Lumo Bank A.syx\" to \"Lumo Bank Z.syx\", its 128 multis as\n"
              "\"Lumo Multis.syx\" and their names as \"Lumo Multi Names.txt\". Every patch and multi is\n"
              "checked as it arrives and asked for again when missing; the files are written only at\n"

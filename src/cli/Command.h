@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramNames.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -122,5 +124,5 @@ juce::StringArray firstWordsOfCommands();
 juce::StringArray commandsOfGroup (const juce::String& group);
 
 /** The name the program goes by in messages and help. */
-constexpr const char* programName = "lumo-manager";
+constexpr const char* programName = programnames::command;
 } // namespace lumo::cli

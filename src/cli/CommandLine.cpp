@@ -4,8 +4,11 @@
 #include "cli/Completion.h"
 #include "cli/Help.h"
 #include "cli/Interruption.h"
+#include "common/Utf8Text.h"
 
 #include <juce_events/juce_events.h>
+
+#include <cstring>
 
 #if LUMO_ALSA_OUTPUT
  #include <alsa/asoundlib.h>
@@ -88,7 +91,17 @@ int runCommandLine (int argc, char* argv[])
 {
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    {
+        // Bytes that are not UTF-8 would become other text (or none: a search for everything).
+        const auto size = std::strlen (argv[i]);
+        if (! juce::CharPointer_UTF8::isValidString (argv[i], (int) size))
+        {
+            Output (false).problem ("\"" + textFromUntrustedUtf8 (argv[i], size) + "\" is not UTF-8 text; every argument (text, names, "
+                                    "file names) is read as UTF-8\n" + helpHint (nullptr));
+            return (int) ExitStatus::wrongUsage;
+        }
+        args.add (juce::String::fromUTF8 (argv[i], (int) size));
+    }
 
     const auto parsed = parseCommandLine (args);
     Output output (false);
@@ -99,7 +112,9 @@ int runCommandLine (int argc, char* argv[])
             output.problem (parsed.problem + "\n" + helpHint (parsed.command));
             return (int) ExitStatus::wrongUsage;
         case ParsedCommandLine::Action::showHelp:
-            output.plain (parsed.command != nullptr ? commandHelp (*parsed.command) : overallHelp());
+            output.plain (parsed.command != nullptr ? commandHelp (*parsed.command)
+                          : parsed.group.isNotEmpty() ? groupHelp (parsed.group)
+                                                      : overallHelp());
             return (int) ExitStatus::done;
         case ParsedCommandLine::Action::showVersion:
             output.plain (versionText() + "\n");

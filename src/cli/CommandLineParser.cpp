@@ -32,6 +32,7 @@ namespace
 
             ParsedCommandLine parsed;
             parsed.command = command;
+            parsed.group = command == nullptr ? group : juce::String();
             parsed.arguments = arguments;
             if (helpWanted)
                 return withAction (parsed, ParsedCommandLine::Action::showHelp);
@@ -84,7 +85,7 @@ namespace
             const auto* found = findOption (candidates, name);
             if (found == nullptr)
             {
-                fail (command != nullptr ? command->name + " takes no option " + name : "there is no option " + name);
+                fail (command != nullptr ? command->name + " takes no option " + name + operandNote (*command) : "there is no option " + name);
                 return i;
             }
             if (found->name == option::help)
@@ -114,6 +115,16 @@ namespace
                 fail (found->name + " is given twice");
             arguments.options[found->name] = value;
             return i;
+        }
+
+        /** For a word taken as an option where the command takes text: how to give text that
+            begins with "-". */
+        static juce::String operandNote (const Command& command)
+        {
+            for (const auto& operand : command.operands)
+                if (operand.kind == ValueKind::text)
+                    return " (a " + operand.name + " that begins with \"-\" goes after \"--\")";
+            return {};
         }
 
         void takeWord (const juce::String& word)

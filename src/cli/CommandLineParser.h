@@ -35,6 +35,9 @@ struct ParsedCommandLine
 
     Action action = Action::wrongUsage;
     const Command* command = nullptr;
+    /** The first word of a group's commands ("library") given without its second; for
+        showHelp, the group's help. */
+    juce::String group;
     Arguments arguments;
     /** What is wrong, for wrongUsage. */
     juce::String problem;

@@ -52,6 +52,8 @@ public:
 protected:
     const Arguments& arguments() const noexcept { return context.arguments; }
     Progress& progress() noexcept { return context.progress; }
+    /** For a result written as it comes (Output::beginList); succeed() or fail() ends it. */
+    Output& output() noexcept { return context.output; }
 
     /** Ends the command: the text (or with --json the fields) on standard output. */
     void succeed (const juce::String& text, const juce::DynamicObject::Ptr& fields = nullptr);

@@ -40,16 +40,28 @@ namespace
                "lower case alike); \"" + program() + " ports\" lists them.\n";
     }
 
-    juce::String exitStatusText()
+    /** The exit statuses a command can end with: 3 only for those that talk to Lumo. */
+    juce::String exitStatusText (bool talksToLumo, bool forEveryCommand)
     {
-        return "Exit status:\n"
-               "  0  done\n"
-               "  1  failed (the message says what)\n"
-               "  2  wrong usage\n"
-               "  3  no such MIDI port, or no answer from Lumo\n"
-               "Ctrl+C (or SIGTERM) cancels a running transfer as the window's Cancel does (a fetch or\n"
-               "a backup writes nothing, a restore stops at the next patch), and the program ends by\n"
-               "that signal (a shell shows status 130, or 143).\n";
+        juce::String text;
+        text << "Exit status:\n"
+             << "  0  done\n"
+             << "  1  failed (the message says what)\n"
+             << "  2  wrong usage\n";
+        if (! talksToLumo)
+            return text << "Ctrl+C (or SIGTERM) stops the command, and the program ends by that signal (a shell\n"
+                           "shows status 130, or 143).\n";
+
+        return text << "  3  no such MIDI port, or no answer from Lumo" << (forEveryCommand ? " (the commands that talk to Lumo)" : "") << "\n"
+                    << "Ctrl+C (or SIGTERM) cancels a running transfer as the window's Cancel does (a fetch or\n"
+                       "a backup writes nothing, a restore stops at the next patch), and the program ends by\n"
+                       "that signal (a shell shows status 130, or 143).\n";
+    }
+
+    juce::String optionsEndNote()
+    {
+        return "\"--\" ends the options: every word after it is an operand, even one that begins with\n"
+               "\"-\" (" + program() + " library search -- -pad).\n";
     }
 
     juce::String operandsAndRequiredOptions (const Command& command)
@@ -75,7 +87,7 @@ juce::String overallHelp()
     text << "Usage: " << program() << "\n"
          << "       " << program() << " COMMAND [OPTIONS]\n"
          << "       " << program() << " COMMAND --help\n\n"
-         << "Without arguments, " << program() << " opens the Lumo Manager window. With a command it\n"
+         << "Without arguments, " << program() << " opens the " << programnames::application << " window. With a command it\n"
          << "works without a window (and without a display) and ends when the command is done:\n"
          << "progress goes to standard error, results to standard output.\n\n"
          << "Commands:\n";
@@ -87,7 +99,8 @@ juce::String overallHelp()
          << optionRows (commonOptions()) << "\n"
          << "Options without a command:\n"
          << row ("-h, --help", "show this help") << row ("--version", "show the program's version") << "\n"
-         << exitStatusText();
+         << optionsEndNote() << "\n"
+         << exitStatusText (true, true);
     return text;
 }
 
@@ -99,13 +112,35 @@ juce::String commandHelp (const Command& command)
         text << "Options:\n" << optionRows (command.options) << "\n";
     if (command.usesLink)
         text << "Ports and device:\n" << optionRows (linkOptions()) << portNote() << "\n";
-    text << "Output:\n" << optionRows (commonOptions()) << "\n" << exitStatusText();
+    text << "Output:\n" << optionRows (commonOptions()) << "\n" << exitStatusText (command.usesLink, false);
+    return text;
+}
+
+juce::String groupHelp (const juce::String& group)
+{
+    bool anyTalksToLumo = false;
+    juce::String commands;
+    for (const auto& command : commandTable())
+        if (command.name.startsWith (group + " "))
+        {
+            commands << row (command.name.fromFirstOccurrenceOf (" ", false, false) + operandsAndRequiredOptions (command), command.summary);
+            anyTalksToLumo = anyTalksToLumo || command.usesLink;
+        }
+
+    juce::String text;
+    text << "Usage: " << program() << " " << group << " COMMAND [OPTIONS]\n"
+         << "       " << program() << " " << group << " COMMAND --help\n\n"
+         << "Commands:\n"
+         << commands << "\n"
+         << "Options of every command:\n"
+         << optionRows (commonOptions()) << "\n"
+         << exitStatusText (anyTalksToLumo, false);
     return text;
 }
 
 juce::String versionText()
 {
-    return program() + " " + JUCE_APPLICATION_VERSION_STRING;
+    return program() + " " + programnames::version;
 }
 
 juce::String helpHint (const Command* command)

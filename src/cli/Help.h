@@ -11,6 +11,10 @@ juce::String overallHelp();
 /** `lumo-manager COMMAND --help`. */
 juce::String commandHelp (const Command& command);
 
+/** `lumo-manager library --help`: the commands of a group, the options they all take and the
+    exit statuses they can end with. */
+juce::String groupHelp (const juce::String& group);
+
 /** `lumo-manager --version` */
 juce::String versionText();
 

@@ -29,7 +29,7 @@ namespace
             if (const auto problem = whyNotWritable (target); problem.isNotEmpty())
                 return fail (ExitStatus::failed, problem);
 
-            auto opened = openUserLibrary (false);
+            auto opened = openUserLibrary (LibraryUse::existing);
             if (opened.library == nullptr)
                 return fail (ExitStatus::failed, opened.problem);
             auto& sounds = *opened.library;

@@ -45,7 +45,7 @@ namespace
             if (! folder.isDirectory())
                 return fail (ExitStatus::failed, "there is no folder " + folder.getFullPathName() + ". Nothing was imported.");
 
-            auto opened = openUserLibrary (true);
+            auto opened = openUserLibrary (LibraryUse::adding);
             if (opened.library == nullptr)
                 return fail (ExitStatus::failed, opened.problem + " Nothing was imported.");
             if (opened.notice.isNotEmpty())

@@ -5,6 +5,8 @@
 #include "catalogue/VoiceMode.h"
 #include "cli/CommandRun.h"
 #include "cli/Commands.h"
+#include "cli/Interruption.h"
+#include "cli/SoundListing.h"
 #include "cli/UserLibrary.h"
 
 #include <optional>
@@ -21,8 +23,6 @@ namespace
     constexpr const char* sortOption = "--sort";
     constexpr const char* descendingOption = "--descending";
     constexpr const char* limitOption = "--limit";
-    /** Rows read from the library at a time, so that a large library is never held whole. */
-    constexpr int rowsAtATime = 500;
 
     /** "Bank fetch" as a word for the command line: "bank-fetch". */
     juce::String asWord (const juce::String& text) { return text.toLowerCase().replaceCharacter (' ', '-'); }
@@ -95,31 +95,6 @@ namespace
         return choices;
     }
 
-    /** A name as one field of a line: a patch name may hold any byte, a tab or a line break too. */
-    juce::String oneLine (const juce::String& text)
-    {
-        juce::String clean;
-        for (auto c : text)
-            clean << (c < 0x20 || c == 0x7F ? juce::juce_wchar ('?') : c);
-        return clean;
-    }
-
-    juce::var rowObject (const library::SoundRow& row)
-    {
-        juce::DynamicObject::Ptr sound (new juce::DynamicObject());
-        sound->setProperty ("id", (juce::int64) row.id);
-        sound->setProperty ("name", row.name);
-        sound->setProperty ("category", row.categoryName());
-        sound->setProperty ("voiceMode", row.voiceModeName());
-        sound->setProperty ("wavetable1", row.wavetable1Name());
-        sound->setProperty ("wavetable2", row.wavetable2Name());
-        sound->setProperty ("favourite", row.favourite);
-        sound->setProperty ("hidden", row.hidden);
-        sound->setProperty ("firstSeen", juce::Time (row.firstSeen).toISO8601 (true));
-        sound->setProperty ("lastSource", library::sourceKindText (row.lastSourceKind));
-        return sound.get();
-    }
-
     class LibrarySearchRun final : public CommandRun
     {
     public:
@@ -132,40 +107,22 @@ namespace
             if (! readFilters (query))
                 return;
 
-            auto opened = openUserLibrary (false);
+            auto opened = openUserLibrary (LibraryUse::existing);
             if (opened.library == nullptr)
                 return fail (ExitStatus::failed, opened.problem);
-            auto& sounds = *opened.library;
 
-            const auto total = sounds.count (query);
-            const auto wanted = limit.has_value() ? juce::jmin ((std::int64_t) *limit, total) : total;
-            juce::String lines;
-            juce::Array<juce::var> found;
-            for (std::int64_t offset = 0; offset < wanted; offset += rowsAtATime)
-            {
-                const auto rows = sounds.rows (query, offset, (int) juce::jmin ((std::int64_t) rowsAtATime, wanted - offset));
-                if (rows.empty())
-                    break;
-                for (const auto& row : rows)
-                {
-                    if (arguments().has (option::json))
-                        found.add (rowObject (row));
-                    else
-                        lines << row.id << "\t" << oneLine (row.name) << "\t" << row.categoryName() << "\t" << row.voiceModeName() << "\t"
-                              << row.wavetable1Name() << "\t" << row.wavetable2Name() << "\t"
-                              << (row.favourite ? "favourite" : "") << (row.hidden ? (row.favourite ? ",hidden" : "hidden") : "") << "\n";
-                }
-            }
-            if (const auto problem = sounds.lastReadError(); problem.isNotEmpty())
-                return fail (ExitStatus::failed, "The library could not be read: " + problem);
+            // The rows go out as they are read; Ctrl+C stops the listing before the next one.
+            const auto listed = listSounds (*opened.library, query, limit, output(), [] { return Interruption::caughtSignal() != 0; });
+            if (listed.stopped)
+                return cancel();
+            if (listed.readError.isNotEmpty())
+                return fail (ExitStatus::failed, "The library could not be read: " + listed.readError);
 
-            juce::DynamicObject::Ptr fields (new juce::DynamicObject());
-            fields->setProperty ("count", (juce::int64) total);
-            fields->setProperty ("sounds", found);
+            const auto total = listed.count;
             progress().say (juce::String (total) + (total == 1 ? " sound matches" : " sounds match")
-                            + (wanted < total ? "; the first " + juce::String (wanted) + " are shown." : juce::String ("."))
+                            + (listed.listed < total ? "; the first " + juce::String (listed.listed) + " are shown." : juce::String ("."))
                             + (opened.notice.isNotEmpty() ? "\n" + opened.notice : juce::String()));
-            succeed (lines, fields);
+            succeed ({});
         }
 
     private:
@@ -230,12 +187,15 @@ Command librarySearchCommand()
              "Lists the sounds of the patch library whose names (now or earlier), category, voice\n"
              "mode or wavetables contain TEXT, upper or lower case alike (\"\" lists every sound),\n"
              "narrowed by the filters, as the library page's search does. Hidden sounds are left out\n"
-             "unless asked for. A KIND of source is bank-fetch, backup, file, commit, export or\n"
+             "unless asked for. A TEXT that begins with \"-\" goes after \"--\", which ends the options:\n"
+             "lumo-manager library search -- -pad. TEXT is UTF-8; other bytes are refused.\n"
+             "A KIND of source is bank-fetch, backup, file, commit, export or\n"
              "add-to-library; a COLUMN name, category, voice-mode, wavetable1, wavetable2, first-seen,\n"
              "last-source or favourite.\n"
              "One sound per line, its fields separated by tabs: its number, name,\n"
-             "category, voice mode, the two wavetables and its marks. Standard error says how many\n"
-             "match.\n"
+             "category, voice mode, the two wavetables and its marks, each line written as it is\n"
+             "read. Standard error says how many match. Where there is no library yet, the search\n"
+             "says so and fails, and makes none. Ctrl+C stops the listing at the next line.\n"
              "With --json: \"count\" (all that match) and \"sounds\": for each, \"id\", \"name\",\n"
              "\"category\", \"voiceMode\", \"wavetable1\", \"wavetable2\", \"favourite\", \"hidden\",\n"
              "\"firstSeen\" and \"lastSource\".",

@@ -1,8 +1,9 @@
 #include "cli/Link.h"
 
-#include "app/CorvaneEditorApplication.h"
+#include "catalogue/ProgramSimulator.h"
 #include "cli/PortChoice.h"
 #include "cli/SimulatorState.h"
+#include "midi/ProgramPorts.h"
 #include "midi/SysexFrame.h"
 
 namespace lumo::cli

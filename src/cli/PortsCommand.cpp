@@ -1,9 +1,9 @@
 // lumo-manager ports: the MIDI ports the program can reach, as the window's selectors list them.
 
-#include "app/CorvaneEditorApplication.h"
 #include "cli/CommandRun.h"
 #include "cli/Commands.h"
 #include "cli/PortChoice.h"
+#include "midi/ProgramPorts.h"
 
 namespace lumo::cli
 {
@@ -19,22 +19,22 @@ namespace
             auto simulator = makeCommandLineSimulator (arguments());
             auto ports = makeApplicationPorts (*simulator);
 
-            juce::String text;
+            juce::StringArray lines;
             juce::DynamicObject::Ptr fields (new juce::DynamicObject());
-            fields->setProperty ("inputs", list (ports->getInputNames(), [&] (int i) { return ports->isSimulatedInput (i); }, "in ", text));
-            fields->setProperty ("outputs", list (ports->getOutputNames(), [&] (int i) { return ports->isSimulatedOutput (i); }, "out", text));
-            succeed (text, fields);
+            fields->setProperty ("inputs", list (ports->getInputNames(), [&] (int i) { return ports->isSimulatedInput (i); }, "in ", lines));
+            fields->setProperty ("outputs", list (ports->getOutputNames(), [&] (int i) { return ports->isSimulatedOutput (i); }, "out", lines));
+            succeed (lines.joinIntoString ("\n"), fields);
         }
 
     private:
         /** One line per port ("in  * Virtual Lumo (simulator)"), and its JSON entries. */
-        static juce::var list (const juce::StringArray& names, const std::function<bool (int)>& isSimulated, const juce::String& direction, juce::String& text)
+        static juce::var list (const juce::StringArray& names, const std::function<bool (int)>& isSimulated, const juce::String& direction, juce::StringArray& lines)
         {
             juce::Array<juce::var> entries;
             for (int i = 0; i < names.size(); ++i)
             {
                 const bool lumo = names[i].contains (lumoPortMarker);
-                text << direction << (lumo ? " * " : "   ") << names[i] << "\n";
+                lines.add (direction + (lumo ? " * " : "   ") + names[i]);
 
                 juce::DynamicObject::Ptr entry (new juce::DynamicObject());
                 entry->setProperty ("name", names[i]);

@@ -1,18 +1,34 @@
 #include "cli/UserLibrary.h"
 
+#include "cli/Command.h"
+
 namespace lumo::cli
 {
-UserLibrary openUserLibrary (bool forWriting)
+juce::String noLibraryYetText (const juce::File& file)
+{
+    return "There is no patch library yet (" + file.getFullPathName() + " does not exist). \"" + juce::String (programName)
+           + " library import FOLDER\" or the window's Library page makes one.";
+}
+
+UserLibrary openUserLibrary (LibraryUse use)
 {
     UserLibrary opened;
-    opened.library = std::make_unique<library::Library> (library::defaultLibraryFile());
+    const auto file = library::defaultLibraryFile();
+    // Opening makes a library where there is none: only what adds to it may.
+    if (use == LibraryUse::existing && ! file.existsAsFile())
+    {
+        opened.problem = noLibraryYetText (file);
+        return opened;
+    }
+
+    opened.library = std::make_unique<library::Library> (file);
     const auto& opening = opened.library->opening();
     opened.notice = opening.message;
 
     using State = library::LibraryOpening::State;
     if (opening.state == State::unavailable)
         opened.problem = opening.message.upToFirstOccurrenceOf ("\n", false, false);
-    else if (forWriting && opening.state == State::readOnly)
+    else if (use == LibraryUse::adding && opening.state == State::readOnly)
         opened.problem = "The library " + opening.file.getFullPathName() + " cannot be written: " + opening.readOnlyReason + ".";
 
     if (opened.problem.isNotEmpty())

@@ -61,10 +61,15 @@ SoundTraits traitsOf (const Byte* body) noexcept
 
 juce::String withoutLineBreaks (const juce::String& text)
 {
-    juce::String out;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        out += *p < 32 ? (juce::juce_wchar) ' ' : *p;
-    return out;
+    // Into a stream: a juce::String grown a character at a time copies itself each time, and
+    // a search text typed or given on the command line may be long.
+    juce::MemoryOutputStream out ((size_t) text.getNumBytesAsUTF8() + 1);
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        out.appendUTF8Char (c < 32 ? (juce::juce_wchar) ' ' : c);
+    }
+    return out.toUTF8();
 }
 
 juce::String searchWords (const SoundTraits& traits, const juce::StringArray& names)

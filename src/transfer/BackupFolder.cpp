@@ -189,10 +189,10 @@ juce::String whyNotABackupFolder (const juce::File& folder)
 
 juce::String multiNamesText (const std::vector<std::optional<MultiName>>& names)
 {
-    juce::String text;
+    juce::MemoryOutputStream text;
     for (std::size_t n = 0; n < names.size(); ++n)
         text << (int) n << ": " << (names[n].has_value() ? names[n]->text() : juce::String ("(name not received)")) << "\n";
-    return text;
+    return text.toUTF8();
 }
 
 BankFile readBankFile (const juce::File& folder, int bank)

@@ -1,7 +1,7 @@
 // The simulated synthesizer the program offers holds patches a synthesizer could hold.
 
-#include "app/CorvaneEditorApplication.h"
 #include "catalogue/ParameterCatalogue.h"
+#include "catalogue/ProgramSimulator.h"
 #include "midi/SimulatedLumo.h"
 #include "store/PatchRecord.h"
 

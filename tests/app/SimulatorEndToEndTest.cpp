@@ -2,8 +2,8 @@
 // "Virtual Lumo (simulator)" ports, chosen in the main component's selectors.
 
 #include "app/CorvaneEditor.h"
-#include "app/CorvaneEditorApplication.h"
 #include "app/MasterTabComponent.h"
+#include "catalogue/ProgramSimulator.h"
 #include "firmware/FirmwareUpdatePage.h"
 #include "midi/SimulatedLumo.h"
 #include "views/MultiEditorPage.h"

@@ -219,7 +219,8 @@ TEST_F (CommandLineTest, RestoreWritesOnlyWholeRamBanksAndOnlyWhenConfirmed)
         { { "restore", "no such folder", "--yes" }, 1, "there is no folder" },
         { { "restore", "a file", "--yes" }, 1, "there is no folder" },
         { { "backup", "a file" }, 1, "is not a folder that can be written to" },
-        { { "backup", "no such folder" }, 1, "is not a folder that can be written to" },
+        // Only the last folder of a path is made: a mistyped path is not made whole.
+        { { "backup", "no such folder/backup" }, 1, "there is no folder" },
     };
 
     const auto state = folder.getChildFile ("simulator.bin");
@@ -255,4 +256,30 @@ TEST_F (CommandLineTest, RestoreWritesOnlyWholeRamBanksAndOnlyWhenConfirmed)
     const auto restored = confirmed->finish (patienceMs);
     EXPECT_EQ (restored.exitStatus, 0) << restored.err;
     EXPECT_EQ (textOf (restored.out).trim(), "Bank B: 128 patches written, read back and identical to the file.");
+}
+
+TEST_F (CommandLineTest, ABackupMakesItsFolderWhenTheFolderAboveIsThere)
+{
+    // A folder that is not there yet is made, and filled.
+    const auto fresh = folder.getChildFile (juce::String::fromUTF8 ("new backup (Décembre)"));
+    const auto saved = run (withSimulator ({ "backup", fresh.getFileName().toStdString(), "--json" }));
+    ASSERT_EQ (saved.exitStatus, 0) << saved.err;
+    EXPECT_TRUE ((bool) jsonOf (saved)["complete"]);
+    for (const auto& name : backupfolder::allFileNames())
+        EXPECT_TRUE (fresh.getChildFile (name).existsAsFile()) << name;
+
+    // A port that is not there: nothing asked, and no folder made.
+    const auto unreached = run ({ "backup", "unreached", "--port", "No Such Port" });
+    EXPECT_EQ (unreached.exitStatus, 3) << unreached.err;
+    EXPECT_FALSE (folder.getChildFile ("unreached").exists());
+
+    // A backup cancelled before it saved anything takes the folder it made away again.
+    auto program = start ({ "backup", "cancelled", "--simulator", "--simulator-din" });
+    ASSERT_TRUE (program->waitForError ("Bank A: 0 of 128 patches", patienceMs));
+    EXPECT_TRUE (folder.getChildFile ("cancelled").isDirectory());
+    program->sendSignal (SIGINT);
+    const auto outcome = program->finish (patienceMs);
+    ASSERT_TRUE (outcome.ended);
+    EXPECT_EQ (outcome.signal, SIGINT) << outcome.err;
+    EXPECT_FALSE (folder.getChildFile ("cancelled").exists());
 }

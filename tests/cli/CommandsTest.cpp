@@ -2,7 +2,7 @@
 
 #include "CommandLineFixture.h"
 
-#include "app/CorvaneEditorApplication.h"
+#include "catalogue/ProgramSimulator.h"
 #include "store/PatchFile.h"
 #include "store/multi/MultiBankFile.h"
 

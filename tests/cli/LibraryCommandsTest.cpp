@@ -7,6 +7,7 @@
 #include "store/PatchFile.h"
 
 #include <csignal>
+#include <set>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -211,4 +212,140 @@ TEST_F (CommandLineTest, CtrlCStopsAnImportAfterTheFileBeingReadAndKeepsWhatCame
     EXPECT_GT (count, 0);
     EXPECT_LT (count, numFiles * 128);
     EXPECT_EQ (count % 128, 0) << "a file came in part";
+}
+
+namespace
+{
+/** A library of `banks` × 128 sounds, each bank of random patches; every 50th sound has a tab
+    or a line break in its name, as a patch name may. */
+void fillLibrary (const juce::File& file, int banks)
+{
+    library::Library sounds (file);
+    for (int bank = 0; bank < banks; ++bank)
+    {
+        std::vector<library::PatchSighting> sightings;
+        auto patches = randomPatches (5000 + bank);
+        for (int slot = 0; slot < (int) patches.size(); ++slot)
+        {
+            auto& patch = patches[(size_t) slot];
+            if (slot % 50 == 7)
+                patch.bytes[(size_t) PatchRecord::nameOffset + 3] = (Byte) (slot % 100 == 7 ? '\t' : '\n');
+            sightings.push_back (library::PatchSighting::of (patch.bytes.data(), { library::SourceKind::file, 0, slot, "/banks/" + juce::String (bank) + ".syx" },
+                                                             1000 + bank * 128 + slot));
+        }
+        ASSERT_TRUE (sounds.add (sightings).result.wasOk());
+    }
+}
+} // namespace
+
+TEST_F (CommandLineTest, LibrarySearchListsEverySoundOfALargeLibraryOneLineEach)
+{
+    // More sounds than the listing reads at a time.
+    constexpr int banks = 90;
+    fillLibrary (libraryFile(), banks);
+    constexpr int total = banks * 128;
+
+    auto outcome = run ({ "library", "search", "", "--json" });
+    ASSERT_EQ (outcome.exitStatus, 0) << outcome.err;
+    const auto json = jsonOf (outcome);
+    EXPECT_EQ ((int) json["count"], total);
+    ASSERT_EQ (json["sounds"].size(), total) << "the rows do not add up to the count";
+    EXPECT_TRUE ((bool) json["ok"]);
+    std::set<juce::int64> ids;
+    for (const auto& sound : *json["sounds"].getArray())
+        ids.insert ((juce::int64) sound["id"]);
+    EXPECT_EQ ((int) ids.size(), total) << "a sound was listed twice";
+
+    // Plain: one line of seven fields per sound, whatever its name holds.
+    outcome = run ({ "library", "search", "", "--sort", "first-seen" });
+    ASSERT_EQ (outcome.exitStatus, 0) << outcome.err;
+    ASSERT_TRUE (textOf (outcome.out).endsWith ("\n"));
+    const auto lines = juce::StringArray::fromLines (textOf (outcome.out).dropLastCharacters (1));
+    ASSERT_EQ (lines.size(), total);
+    for (const auto& line : lines)
+        ASSERT_EQ (juce::StringArray::fromTokens (line, "\t", {}).size(), 7) << line;
+    EXPECT_EQ (lines[0].upToFirstOccurrenceOf ("\t", false, false), "1");
+    EXPECT_TRUE (textOf (outcome.err).contains (juce::String (total) + " sounds match.")) << outcome.err;
+}
+
+TEST_F (CommandLineTest, ASignalStopsALibraryListingAtOnceAndTheProgramEndsByIt)
+{
+    fillLibrary (libraryFile(), 90);
+
+    for (const bool json : { false, true })
+        for (const int signalNumber : { SIGINT, SIGTERM })
+        {
+            SCOPED_TRACE (std::to_string (signalNumber) + (json ? " json" : " text"));
+            std::vector<std::string> words { "library", "search", "" };
+            if (json)
+                words.push_back ("--json");
+            // The test reads the first rows and then nothing: the listing waits mid-way for a
+            // reader when the signal comes.
+            auto program = start (words);
+            ASSERT_TRUE (program->waitForOutput (json ? "\"id\"" : "\t", patienceMs));
+            program->sendSignal (signalNumber);
+            const auto outcome = program->finish (patienceMs);
+
+            ASSERT_TRUE (outcome.ended);
+            EXPECT_EQ (outcome.signal, signalNumber) << "exit status " << outcome.exitStatus << "\n" << outcome.err;
+            EXPECT_TRUE (textOf (outcome.err).contains ("Cancelled.")) << outcome.err;
+            if (json)
+            {
+                // Still one whole object, saying that the listing was cut short.
+                const auto result = jsonOf (outcome);
+                EXPECT_FALSE ((bool) result["ok"]) << outcome.out.substr (outcome.out.size() - std::min<size_t> (outcome.out.size(), 300));
+                EXPECT_EQ ((int) result["count"], 90 * 128);
+                EXPECT_LT (result["sounds"].size(), 90 * 128);
+            }
+            else
+            {
+                EXPECT_LT (juce::StringArray::fromLines (textOf (outcome.out).trimEnd()).size(), 90 * 128);
+            }
+        }
+}
+
+TEST_F (CommandLineTest, TheLibraryCommandsThatReadSayThereIsNoLibraryAndMakeNone)
+{
+    const std::vector<std::vector<std::string>> cases {
+        { "library", "search", "pad" },
+        { "library", "search", "", "--json" },
+        { "library", "export", "--list", "Gig", "-o", "gig.syx" },
+    };
+    for (const auto& words : cases)
+    {
+        SCOPED_TRACE (words[1]);
+        const auto outcome = run (words);
+        EXPECT_EQ (outcome.exitStatus, 1);
+        EXPECT_TRUE (textOf (outcome.err).contains ("There is no patch library yet (" + libraryFile().getFullPathName() + " does not exist)"))
+            << outcome.err;
+        EXPECT_FALSE (libraryFile().getParentDirectory().exists()) << "a library was made";
+        EXPECT_FALSE (folder.getChildFile ("gig.syx").exists());
+    }
+    EXPECT_FALSE ((bool) jsonOf (run ({ "library", "search", "", "--json" }))["ok"]);
+}
+
+TEST_F (CommandLineTest, LibrarySearchRefusesTextThatIsNotUtf8AndTakesALeadingMinusAfterTwoDashes)
+{
+    const ImportFolder banks (folder);
+    ASSERT_EQ (run ({ "library", "import", banks.folder.getFullPathName().toStdString() }).exitStatus, 0);
+
+    // Latin-1 bytes, as a shell in another locale passes them: refused, never read as no text
+    // (which would list everything).
+    for (const std::string text : { "Br\xE4ss", "\xFF\xFE", "pad \xC3" })
+    {
+        const auto refused = run ({ "library", "search", text, "--json" });
+        EXPECT_EQ (refused.exitStatus, 2) << refused.err;
+        EXPECT_TRUE (refused.out.empty()) << refused.out.substr (0, 200);
+        EXPECT_TRUE (textOf (refused.err).contains ("is not UTF-8 text")) << refused.err;
+    }
+
+    auto outcome = run ({ "library", "search", "-rf" });
+    EXPECT_EQ (outcome.exitStatus, 2);
+    EXPECT_TRUE (textOf (outcome.err).contains ("a TEXT that begins with \"-\" goes after \"--\"")) << outcome.err;
+
+    outcome = run ({ "library", "search", "--json", "--", "-rf" });
+    EXPECT_EQ (outcome.exitStatus, 0) << outcome.err;
+    const auto expected = countNamesContaining (banks.first, "-rf") + countNamesContaining (banks.second, "-rf");
+    ASSERT_GT (expected, 0);
+    EXPECT_EQ ((int) jsonOf (outcome)["count"], expected);
 }

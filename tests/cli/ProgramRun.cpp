@@ -149,14 +149,18 @@ bool ProgramRun::readSome (int timeoutMs)
     return outFd >= 0 || errFd >= 0;
 }
 
-bool ProgramRun::waitForError (const std::string& text, int timeoutMs)
+bool ProgramRun::waitForError (const std::string& text, int timeoutMs) { return waitFor (text, outcome.err, timeoutMs); }
+
+bool ProgramRun::waitForOutput (const std::string& text, int timeoutMs) { return waitFor (text, outcome.out, timeoutMs); }
+
+bool ProgramRun::waitFor (const std::string& text, const std::string& stream, int timeoutMs)
 {
     const auto deadline = nowMs() + timeoutMs;
-    while (outcome.err.find (text) == std::string::npos)
+    while (stream.find (text) == std::string::npos)
     {
         const auto left = deadline - nowMs();
         if (left <= 0 || ! readSome ((int) left))
-            return outcome.err.find (text) != std::string::npos;
+            return stream.find (text) != std::string::npos;
     }
     return true;
 }

@@ -43,6 +43,10 @@ public:
         runs out (false). */
     bool waitForError (const std::string& text, int timeoutMs);
 
+    /** The same for standard output. Reads nothing after it returns: a program that writes
+        more than a pipe holds then waits, mid-way, for the next read. */
+    bool waitForOutput (const std::string& text, int timeoutMs);
+
     void sendSignal (int signalNumber);
 
     /** Reads to the end and waits for the program; kills it when it has not ended in time. */
@@ -54,6 +58,7 @@ public:
 private:
     /** Reads what is there, waiting at most `timeoutMs`; false once both streams are closed. */
     bool readSome (int timeoutMs);
+    bool waitFor (const std::string& text, const std::string& stream, int timeoutMs);
 
     int pid = -1;
     int outFd = -1, errFd = -1;

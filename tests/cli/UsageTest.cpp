@@ -38,6 +38,21 @@ TEST_F (CommandLineTest, HelpNamesEveryCommandItHasAndTheExitStatuses)
         EXPECT_EQ (outcome.exitStatus, 0) << command.name;
         EXPECT_TRUE (textOf (outcome.out).startsWith ("Usage: " + cli::usageLine (command))) << outcome.out;
         EXPECT_EQ (textOf (outcome.out).contains ("--device"), command.usesLink) << command.name;
+        // Only the statuses the command can end with: 3 is for those that talk to Lumo.
+        EXPECT_EQ (textOf (outcome.out).contains ("3  no such MIDI port"), command.usesLink) << command.name;
+    }
+
+    // A group's help: its commands, not the whole program's.
+    for (const auto& words : { std::vector<std::string> { "library", "--help" }, std::vector<std::string> { "--help", "library" } })
+    {
+        const auto outcome = run (words);
+        EXPECT_EQ (outcome.exitStatus, 0);
+        const auto text = textOf (outcome.out);
+        EXPECT_TRUE (text.startsWith ("Usage: lumo-manager library COMMAND [OPTIONS]")) << text;
+        for (const auto& name : cli::commandsOfGroup ("library"))
+            EXPECT_TRUE (text.contains ("  " + name + " ") || text.contains ("  " + name + "\n")) << name;
+        EXPECT_FALSE (text.contains ("get-bank")) << text;
+        EXPECT_FALSE (text.contains ("3  no such MIDI port")) << text;
     }
 
     const auto version = run ({ "--version" });
@@ -80,6 +95,9 @@ TEST_F (CommandLineTest, AWrongCommandLineEndsWithStatus2AndSaysWhatIsWrong)
         { "library", "export", "-o", "x.syx" },
         { "library", "import", "a", "b" },
         { "import", "bank.syx" },
+        { "library", "search", "-pad" },
+        { "library", "search", "\xFFpad" },
+        { "ports", "--in=\xC3" },
     };
 
     for (const auto& words : cases)
