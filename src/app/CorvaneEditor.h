@@ -215,10 +215,7 @@ private:
     LibrarySoundsIntoBank librarySounds;
 
     /** What each selector's entries stand for, as last filled. */
-    PortSelectorEntries inputEntries { {}, {}, false, true }, outputEntries { {}, {}, false, false }, thruEntries { {}, {}, false, true };
-    /** The output selector shows "No Device" once the user (or a failed open) chose none; at
-        start, with nothing found, it shows nothing. */
-    bool outputChoiceMade = false;
+    PortSelectorEntries inputEntries { {}, {}, false }, outputEntries { {}, {}, false }, thruEntries { {}, {}, false };
     /** The output the parameter-sync switch was last sent to. */
     std::uint64_t syncedOutput = 0;
     /** Until the setup is restored, pages shown while building are not remembered. */

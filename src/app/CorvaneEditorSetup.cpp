@@ -94,7 +94,6 @@ void CorvaneEditor::choosePortsAtStart()
 void CorvaneEditor::warnOutputNotOpened (const juce::String& name, const juce::Result& opened)
 {
     // The selector shows what is open: nothing.
-    outputChoiceMade = true;
     showPorts();
     notifier.warn (outputSelectorName, "\"" + name + "\" could not be opened: " + opened.getErrorMessage()
                                            + ".\n\nNothing is sent to Lumo until an output is open. If another program uses the port "
@@ -106,7 +105,6 @@ void CorvaneEditor::portChosen (juce::ComboBox& box)
     if (&box == &midiOutputSelector)
     {
         const auto name = outputEntries.nameOf (box.getSelectedId());
-        outputChoiceMade = true;
         const auto opened = midiManager.chooseOutput (name);
         if (opened.failed())
             return warnOutputNotOpened (name, opened);
@@ -161,9 +159,9 @@ void CorvaneEditor::fillPortSelector (juce::ComboBox& box, const PortSelectorEnt
 void CorvaneEditor::showPorts()
 {
     const auto& inputs = midiManager.getKnownInputs();
-    inputEntries = PortSelectorEntries (inputs, midiManager.getMainInputName(), midiManager.isMainInputConnected(), true);
-    outputEntries = PortSelectorEntries (midiManager.getKnownOutputs(), midiManager.getOutputName(), midiManager.hasOutput(), outputChoiceMade);
-    thruEntries = PortSelectorEntries (inputs, midiManager.getThruInputName(), midiManager.isThruInputConnected(), true);
+    inputEntries = PortSelectorEntries (inputs, midiManager.getMainInputName(), midiManager.isMainInputConnected());
+    outputEntries = PortSelectorEntries (midiManager.getKnownOutputs(), midiManager.getOutputName(), midiManager.hasOutput());
+    thruEntries = PortSelectorEntries (inputs, midiManager.getThruInputName(), midiManager.isThruInputConnected());
     fillPortSelector (midiInputSelector, inputEntries);
     fillPortSelector (midiOutputSelector, outputEntries);
     fillPortSelector (thruInputSelector, thruEntries);

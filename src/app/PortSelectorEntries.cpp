@@ -2,7 +2,7 @@
 
 namespace lumo
 {
-PortSelectorEntries::PortSelectorEntries (const juce::StringArray& listed, const juce::String& chosen, bool connected, bool showNone)
+PortSelectorEntries::PortSelectorEntries (const juce::StringArray& listed, const juce::String& chosen, bool connected)
 {
     texts.add (noDevice);
     names.add ({});
@@ -20,7 +20,7 @@ PortSelectorEntries::PortSelectorEntries (const juce::StringArray& listed, const
         names.add (chosen);
     }
 
-    selectedId = chosen.isNotEmpty() ? idOf (chosen) : (showNone ? 1 : 0);
+    selectedId = chosen.isNotEmpty() ? idOf (chosen) : 1;
 }
 
 int PortSelectorEntries::idOf (const juce::String& name) const

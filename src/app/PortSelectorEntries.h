@@ -13,9 +13,8 @@ struct PortSelectorEntries
     static constexpr const char* noDevice = "No Device";
     static constexpr const char* notConnectedSuffix = " (not connected)";
 
-    /** `chosen` empty: none chosen. `showNone`: whether "No Device" is shown selected when none
-        is chosen (otherwise nothing is). */
-    PortSelectorEntries (const juce::StringArray& listed, const juce::String& chosen, bool connected, bool showNone);
+    /** `chosen` empty: none chosen, and "No Device" is shown selected. */
+    PortSelectorEntries (const juce::StringArray& listed, const juce::String& chosen, bool connected);
 
     /** The texts, in order. */
     juce::StringArray texts;

@@ -10,15 +10,29 @@ std::optional<juce::Rectangle<int>> restoredWindowBounds (juce::Rectangle<int> r
     if (remembered.isEmpty())
         return std::nullopt;
 
-    const auto bounds = remembered.withSize (juce::jlimit (smallestSize.x, largestSize.x, remembered.getWidth()),
-                                             juce::jlimit (smallestSize.y, largestSize.y, remembered.getHeight()));
-    const auto topEdge = bounds.withHeight (juce::jmin (graspHeight, bounds.getHeight()));
+    const auto limited = remembered.withSize (juce::jlimit (smallestSize.x, largestSize.x, remembered.getWidth()),
+                                              juce::jlimit (smallestSize.y, largestSize.y, remembered.getHeight()));
+
+    const juce::Rectangle<int>* display = nullptr;
+    juce::int64 largestShown = 0;
     for (const auto& area : displayAreas)
     {
-        const auto shown = area.getIntersection (topEdge);
-        if (shown.getWidth() >= juce::jmin (graspWidth, bounds.getWidth()) && shown.getHeight() >= topEdge.getHeight())
-            return bounds;
+        const auto shown = area.getIntersection (limited);
+        const auto shownArea = (juce::int64) shown.getWidth() * shown.getHeight();
+        if (shownArea > largestShown)
+        {
+            largestShown = shownArea;
+            display = &area;
+        }
     }
-    return std::nullopt;
+    if (display == nullptr)
+        return std::nullopt;
+
+    const int width = juce::jmax (smallestSize.x, juce::jmin (limited.getWidth(), display->getWidth()));
+    const int height = juce::jmax (smallestSize.y, juce::jmin (limited.getHeight(), display->getHeight()));
+    // Right and bottom first, so that a window larger than the display keeps its top-left on it.
+    const int x = juce::jmax (display->getX(), juce::jmin (limited.getX(), display->getRight() - width));
+    const int y = juce::jmax (display->getY(), juce::jmin (limited.getY(), display->getBottom() - height));
+    return juce::Rectangle<int> (x, y, width, height);
 }
 } // namespace lumo

@@ -6,16 +6,15 @@
 
 namespace lumo
 {
-/** Where a window goes back to at start: its remembered bounds, brought within its size limits,
-    when a display still shows the top of it (where the title bar is grabbed: at least
-    `graspWidth` wide and `graspHeight` high of its top edge on one display's usable area);
-    otherwise nothing, and the window opens as on a first start. A display taken away since,
-    or bounds remembered from a larger desktop, thus never leave the window out of reach. */
+/** Where a window goes back to at start: its remembered bounds, brought within its size limits
+    and kept whole on the display that shows most of them (the one it opens on), moved onto it
+    and, where the display is smaller, shrunk to it. Every button along its edges thus stays in
+    reach after a move to a smaller screen. Only a display too small for the window's smallest
+    size leaves part of it off (the top-left corner, with the title bar, stays on). Nothing when
+    no display shows any of it (a display taken away since): the window then opens as on a first
+    start. */
 std::optional<juce::Rectangle<int>> restoredWindowBounds (juce::Rectangle<int> remembered,
                                                           const juce::Array<juce::Rectangle<int>>& displayAreas,
                                                           juce::Point<int> smallestSize,
                                                           juce::Point<int> largestSize);
-
-constexpr int graspWidth = 100;
-constexpr int graspHeight = 24;
 } // namespace lumo

@@ -2,19 +2,48 @@
 
 #if LUMO_ALSA_OUTPUT
  #include "midi/alsa/AlsaOutputs.h"
+ #include "midi/alsa/AlsaSubscriptions.h"
 #endif
 
 namespace lumo
 {
 namespace
 {
-    juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
+    /** JUCE's input: closing it (destroying it) deletes its port, and with it the subscription. */
+    class JuceInput final : public OpenedMidiInput, private juce::MidiInputCallback
     {
-        juce::StringArray names;
-        for (auto& d : devices)
-            names.add (d.name);
-        return names;
-    }
+    public:
+        static std::unique_ptr<JuceInput> open (const juce::String& identifier, MidiDeviceBackend::Delivery deliver)
+        {
+            std::unique_ptr<JuceInput> opened (new JuceInput (std::move (deliver)));
+            opened->input = juce::MidiInput::openDevice (identifier, opened.get());
+            if (opened->input == nullptr)
+                return nullptr;
+            opened->input->start();
+            return opened;
+        }
+
+        ~JuceInput() override
+        {
+            // Once stopped, JUCE delivers nothing more: the callback below may go.
+            input->stop();
+            input.reset();
+        }
+
+#if LUMO_ALSA_OUTPUT
+        bool isReceiving() override { return alsa::isReadByThisProcess (input->getIdentifier()); }
+#endif
+
+    private:
+        explicit JuceInput (MidiDeviceBackend::Delivery d) : deliver (std::move (d)) {}
+
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override { deliver (message); }
+        // Only complete messages are handled.
+        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
+
+        const MidiDeviceBackend::Delivery deliver;
+        std::unique_ptr<juce::MidiInput> input;
+    };
 
 #if ! LUMO_ALSA_OUTPUT
     /** JUCE's own output; it reports no failure, so every send counts as done. */
@@ -35,105 +64,37 @@ namespace
 #endif
 } // namespace
 
-JuceMidiPorts::JuceMidiPorts() = default;
+JuceMidiBackend::~JuceMidiBackend() { watch.reset(); }
 
-JuceMidiPorts::~JuceMidiPorts()
+std::unique_ptr<OpenedMidiInput> JuceMidiBackend::openInput (const juce::MidiDeviceInfo& device, Delivery deliver)
 {
-    watch.reset();
-    for (auto& [handler, inputs] : attached)
-        for (auto& [name, id] : inputs)
-            deviceManager.removeMidiInputDeviceCallback (id, adapters[handler].get());
+    return JuceInput::open (device.identifier, std::move (deliver));
 }
 
-juce::StringArray JuceMidiPorts::getInputNames() { return namesOf (juce::MidiInput::getAvailableDevices()); }
-juce::StringArray JuceMidiPorts::getOutputNames() { return namesOf (juce::MidiOutput::getAvailableDevices()); }
-
-void JuceMidiPorts::CallbackAdapter::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
+OutputOpening JuceMidiBackend::openOutput (const juce::MidiDeviceInfo& device)
 {
-    handler.handleIncomingMidiMessage (source != nullptr ? source->getName() : juce::String(), message);
-}
-
-JuceMidiPorts::CallbackAdapter& JuceMidiPorts::adapterFor (MidiInputHandler& handler)
-{
-    auto& slot = adapters[&handler];
-    if (slot == nullptr)
-        slot = std::make_unique<CallbackAdapter> (handler);
-    return *slot;
-}
-
-void JuceMidiPorts::removeCallback (const juce::String& identifier, MidiInputHandler& handler)
-{
-    deviceManager.removeMidiInputDeviceCallback (identifier, &adapterFor (handler));
-}
-
-bool JuceMidiPorts::attachInput (const juce::String& name, MidiInputHandler& handler)
-{
-    const auto devices = juce::MidiInput::getAvailableDevices();
-    const auto* device = std::find_if (devices.begin(), devices.end(), [&] (const juce::MidiDeviceInfo& d) { return d.name == name; });
-    if (device == devices.end())
-        return false;
-
-    auto& inputs = attached[&handler];
-    const auto before = inputs.find (name);
-    if (before != inputs.end() && before->second == device->identifier)
-        return true;
-    // The device came back under another identifier: the old one reaches nothing.
-    if (before != inputs.end())
-        removeCallback (before->second, handler);
-
-    if (! deviceManager.isMidiInputDeviceEnabled (device->identifier))
-        deviceManager.setMidiInputDeviceEnabled (device->identifier, true);
-    deviceManager.addMidiInputDeviceCallback (device->identifier, &adapterFor (handler));
-    inputs[name] = device->identifier;
-    return true;
-}
-
-void JuceMidiPorts::detachInput (const juce::String& name, MidiInputHandler& handler)
-{
-    auto& inputs = attached[&handler];
-    const auto found = inputs.find (name);
-    if (found == inputs.end())
-        return;
-    removeCallback (found->second, handler);
-    inputs.erase (found);
-}
-
-void JuceMidiPorts::detachAll (MidiInputHandler& handler)
-{
-    const auto found = attached.find (&handler);
-    if (found == attached.end())
-        return;
-    for (auto& [name, id] : found->second)
-        removeCallback (id, handler);
-    attached.erase (found);
-}
-
-OutputOpening JuceMidiPorts::openOutput (const juce::String& name)
-{
-    const auto devices = juce::MidiOutput::getAvailableDevices();
-    const auto* device = std::find_if (devices.begin(), devices.end(), [&] (const juce::MidiDeviceInfo& d) { return d.name == name; });
-    if (name.isEmpty() || device == devices.end())
-        return {};
-
 #if LUMO_ALSA_OUTPUT
     // On Linux, output leaves JUCE: see alsa::openOutput for why.
-    return alsa::openOutput (device->identifier, device->name);
+    return alsa::openOutput (device.identifier, device.name);
 #else
-    if (auto output = juce::MidiOutput::openDevice (device->identifier))
+    if (auto output = juce::MidiOutput::openDevice (device.identifier))
         return { std::make_unique<JuceOutput> (std::move (output)), {} };
     return { nullptr, "the system could not open it" };
 #endif
 }
 
-void JuceMidiPorts::followChanges (std::function<void()> onChange)
+void JuceMidiBackend::followChanges (std::function<void()> onChange)
 {
     watch.reset();
     if (onChange == nullptr)
         return;
     watch = std::make_unique<PortListWatch> (std::move (onChange), [this] {
-        auto names = getInputNames();
+        juce::StringArray names;
+        for (const auto& d : listInputs())
+            names.add (d.name);
         names.add ({}); // an input that becomes an output is a change too
-        names.addArray (getOutputNames());
+        for (const auto& d : listOutputs())
+            names.add (d.name);
         return names;
     });
 }

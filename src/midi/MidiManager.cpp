@@ -39,6 +39,7 @@ MidiManager::MidiManager (std::unique_ptr<MidiPortSystem> p) : ports (std::move 
 MidiManager::~MidiManager()
 {
     cancelPendingUpdate();
+    retryTimer.stopTimer();
     ports->followChanges (nullptr);
     // Stop deliveries first: after this no port thread is inside handleIncomingMidiMessage.
     ports->detachAll (*this);
@@ -128,12 +129,12 @@ MidiManager::SendResult MidiManager::sendMessage (const juce::MidiMessage& messa
     return sendNow (message);
 }
 
-MidiManager::SendResult MidiManager::sendMessageToOutput (const juce::MidiMessage& message, std::uint64_t generation)
+MidiManager::SendResult MidiManager::sendMessageToPort (const juce::MidiMessage& message, const juce::String& portName)
 {
-    if (transferRunning.load() || outputGeneration.load() != generation)
+    if (transferRunning.load() || ! outputOpen.load())
         return SendResult::skipped;
     const juce::ScopedLock sl (outputLock);
-    if (transferRunning.load() || outputGeneration.load() != generation)
+    if (transferRunning.load() || output == nullptr || outputName != portName)
         return SendResult::skipped;
     return sendNow (message);
 }

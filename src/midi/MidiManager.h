@@ -3,6 +3,7 @@
 #include "common/Bytes.h"
 #include "midi/MessageReceivers.h"
 #include "midi/MidiPorts.h"
+#include "midi/RetrySchedule.h"
 
 #include <juce_events/juce_events.h>
 
@@ -48,8 +49,8 @@ public:
     void removeListener (Listener* listener);
 
     // Choosing ports -------------------------------------------------------------------------
-    /** Chooses the main input by name (empty: none). A port chosen earlier stays open; only
-        its messages no longer reach this manager. */
+    /** Chooses the main input by name (empty: none). A port chosen earlier no longer reaches
+        this manager (and closes when nothing else listens to it). */
     void chooseMainInput (const juce::String& name);
     void chooseThruInput (const juce::String& name);
 
@@ -80,7 +81,9 @@ public:
     /** From now on, ports appearing and going are noticed as the port system reports them: a
         chosen port that appears is opened, one that goes is closed, and, with
         `openArrivingLumoPorts`, a port whose name contains "Lumo" that appears is chosen
-        where no port is chosen. */
+        where no port is chosen. A chosen output that is there but will not open (another
+        program holds it) is tried again after waits that grow (RetrySchedule), not on every
+        look at the ports. */
     void followPortChanges (bool openArrivingLumoPorts);
 
     /** Looks at the port lists now and acts on what changed (what following does). */
@@ -122,9 +125,11 @@ public:
     /** Each output the manager opens, and each close, gets a new number. */
     std::uint64_t getOutputGeneration() const noexcept { return outputGeneration.load(); }
 
-    /** sendMessage, but only to the output numbered `generation`: a message meant for one port
-        (the note off of a note played there) never reaches another one opened since. */
-    SendResult sendMessageToOutput (const juce::MidiMessage& message, std::uint64_t generation);
+    /** sendMessage, but only while the output open is the port of that name, also when it was
+        closed and opened again since: a message meant for one port (the note off of a note
+        played there) never reaches another, and reaches the same device back from a moment's
+        absence, which may still sound the note. */
+    SendResult sendMessageToPort (const juce::MidiMessage& message, const juce::String& portName);
 
     /** After a send failed: how many of the `messageSize`-byte messages sent whole just before
         it were still waiting in the output, and so may never reach the synthesizer. Nothing
@@ -183,6 +188,8 @@ private:
 
     void handleIncomingMidiMessage (const juce::String& sourceName, const juce::MidiMessage& message) override;
     void handleAsyncUpdate() override { refreshPorts(); }
+    /** Opens the chosen output when it is listed, not open, and due for an attempt. */
+    bool tryChosenOutput();
     /** On the input's thread: hands a FirmwareAck to the transfer's sink; false for anything else. */
     bool takeFirmwareAck (const juce::String& sourceName, const juce::MidiMessage& message);
 
@@ -207,6 +214,20 @@ private:
     juce::String chosenOutput;
     bool following = false;
     bool openArrivingLumoPorts = false;
+
+    /** Attempts at a chosen output that is listed but would not open. */
+    RetrySchedule outputRetry;
+    struct RetryTimer final : public juce::Timer
+    {
+        explicit RetryTimer (MidiManager& m) : manager (m) {}
+        void timerCallback() override
+        {
+            stopTimer();
+            manager.refreshPorts();
+        }
+        MidiManager& manager;
+    };
+    RetryTimer retryTimer { *this };
 
     juce::CriticalSection outputLock;
     std::unique_ptr<MidiOutputPort> output;

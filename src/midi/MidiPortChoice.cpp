@@ -90,6 +90,8 @@ juce::Result MidiManager::chooseOutput (const juce::String& name)
     releaseOutput();
     closeOutput();
     chosenOutput = name;
+    outputRetry.reset();
+    retryTimer.stopTimer();
     knownOutputs = ports->getOutputNames();
 
     juce::String problem;
@@ -179,13 +181,44 @@ bool MidiManager::refreshOutput()
             recordLoss (chosenOutput);
         closeOutput();
         if (! listed)
+        {
+            outputRetry.reset();
             return true;
+        }
     }
 
-    if (chosenOutput.isEmpty() || ! listed || transferRunning.load())
+    return tryChosenOutput();
+}
+
+bool MidiManager::tryChosenOutput()
+{
+    if (chosenOutput.isEmpty() || transferRunning.load())
         return false;
+    if (! knownOutputs.contains (chosenOutput))
+    {
+        // When it comes back it may be another device, or free: tried at once.
+        outputRetry.reset();
+        retryTimer.stopTimer();
+        return false;
+    }
+
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (! outputRetry.isDue (now))
+        return false;
+
     juce::String problem;
-    return openChosenOutput (problem);
+    if (openChosenOutput (problem))
+    {
+        outputRetry.reset();
+        return true;
+    }
+    if (problem.isNotEmpty())
+    {
+        // Held by another program, whose letting go nobody announces: looked at again later.
+        outputRetry.failed (now);
+        retryTimer.startTimer (juce::jmax (1, juce::roundToInt (outputRetry.msUntilDue (now))));
+    }
+    return false;
 }
 
 void MidiManager::chooseArrivingLumoPorts (const juce::StringArray& newInputs, const juce::StringArray& newOutputs)

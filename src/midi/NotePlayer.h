@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace lumo
 {
@@ -12,9 +13,10 @@ namespace lumo
 
     No note is left hanging: a second play ends the sounding note first, and its note off goes
     out before the output closes or changes, before a firmware transfer holds the line, and
-    when the player goes (as the program quits). An output that went away can take nothing;
-    its note is then forgotten, and its note off never reaches a port opened later. The notes
-    go through the MIDI manager like every other message. Message thread only. */
+    when the player goes (as the program quits). An output that went away can take nothing:
+    its note off is kept, and sent when that port is open again (a device gone for a moment,
+    a cable or a USB hub, may still sound the note), never to another port. The notes go
+    through the MIDI manager like every other message. Message thread only. */
 class NotePlayer final : private juce::Timer, private MidiManager::Listener
 {
 public:
@@ -48,15 +50,23 @@ private:
         int channel;
         int number;
         /** The output that took the note on: only it may take the note off. */
-        std::uint64_t output;
+        juce::String port;
+
+        bool operator== (const Sounding& other) const { return channel == other.channel && number == other.number && port == other.port; }
     };
 
     void timerCallback() override { stop(); }
     void midiOutputReleasing() override { stop(); }
+    void midiPortsChanged() override { sendAwaitedNoteOffs(); }
+    /** Sends the note off, or keeps it for its port's return when the port is not open. */
+    void end (const Sounding& note);
+    void sendAwaitedNoteOffs();
 
     MidiManager& manager;
     ChannelSource channelOfPart;
     std::optional<Sounding> sounding;
+    /** Note offs whose output went away while their note sounded. */
+    std::vector<Sounding> awaitingReturn;
 
     JUCE_DECLARE_NON_COPYABLE (NotePlayer)
 };

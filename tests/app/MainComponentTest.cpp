@@ -7,6 +7,7 @@
 #include "views/PatchEditorPage.h"
 #include "midi/SysexFrame.h"
 #include "support/Fakes.h"
+#include "support/Snapshot.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
 #include "app/EditorRig.h"
@@ -36,16 +37,19 @@ TEST (MainComponent, SelectsLumoPortsAutomatically)
     EXPECT_EQ (f.manager->DeviceId, 17);
 }
 
-TEST (MainComponent, WithoutLumoPortsInputShowsNoDeviceAndOutputStaysEmpty)
+TEST (MainComponent, WithoutLumoPortsEverySelectorShowsNoDevice)
 {
     EditorFixture f ({ "Keyboard", "lumo lower case" }, { "Synth X" });
 
-    EXPECT_EQ (f.editor->getMidiInputSelector().getText(), "No Device");
-    EXPECT_EQ (f.editor->getMidiInputSelector().getSelectedId(), 1);
-    EXPECT_EQ (f.editor->getMidiOutputSelector().getSelectedId(), 0);
-    EXPECT_EQ (f.editor->getMidiOutputSelector().getText(), "");
+    // All three alike on a first start: none is left as an empty box.
+    for (auto* selector : { &f.editor->getMidiInputSelector(), &f.editor->getMidiOutputSelector(), &f.editor->getThruInputSelector() })
+    {
+        EXPECT_EQ (selector->getText(), "No Device");
+        EXPECT_EQ (selector->getSelectedId(), 1);
+    }
     EXPECT_EQ (f.manager->getMainInputName(), "");
     EXPECT_FALSE (f.manager->hasOutput());
+    saveScreenshot (renderComponent (*f.editor), "first-start-port-selectors");
 }
 
 TEST (MainComponent, NoDevicesLeavesOnlyNoDeviceEntries)

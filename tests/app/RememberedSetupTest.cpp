@@ -126,7 +126,7 @@ TEST (RememberedSetup, TheSelectorsFollowDevicesAndTakeUpALumoWhenNothingIsChose
     auto& in = run.editor->getMidiInputSelector();
     auto& out = run.editor->getMidiOutputSelector();
     ASSERT_EQ (in.getText(), "No Device");
-    ASSERT_EQ (out.getText(), "");
+    ASSERT_EQ (out.getText(), "No Device");
 
     run.portsBecome ({ "Keyboard", "Drum Pad" }, { "Synth X" });
     EXPECT_EQ (run.entries (in), (juce::StringArray { "No Device", "Keyboard", "Drum Pad" }));

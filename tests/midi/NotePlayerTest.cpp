@@ -121,22 +121,46 @@ TEST (NotePlayer, ChangingTheOutputEndsTheNoteOnTheOldOneFirst)
     EXPECT_EQ (p.sent().size(), 2u) << "nothing more reaches the new output";
 }
 
-TEST (NotePlayer, ANoteOnAnOutputThatWentAwayIsNeverEndedOnAnotherPort)
+TEST (NotePlayer, ANoteWhoseOutputWentAwayIsEndedWhenItReturnsAndNeverOnAnotherPort)
 {
+    struct Case
+    {
+        const char* what;
+        /** Whether the note's length passes while the output is away. */
+        bool endsWhileAway;
+    };
+    for (const auto& c : { Case { "plugged in again before the note's length has passed", false },
+                           Case { "plugged in again after it", true } })
+    {
+        Player p;
+        p.manager->followPortChanges (false);
+        p.player->play (60, 100, 30);
+
+        // A cable pulled out for a moment: the synthesizer, still powered, holds the note.
+        p.ports->outputs = { "Other Synth" };
+        p.ports->announceChange();
+        if (c.endsWhileAway)
+            pumpFor (100);
+        p.ports->outputs = { "Other Synth", "Lumo MIDI 1" };
+        p.ports->announceChange();
+        ASSERT_TRUE (p.manager->hasOutput());
+
+        pumpFor (100);
+        const auto sent = p.sent();
+        ASSERT_EQ (sent.size(), 2u) << c.what;
+        EXPECT_TRUE (isNoteOff (sent[1], 3, 60)) << c.what;
+        EXPECT_FALSE (p.player->isSounding());
+    }
+
+    // Gone, and the user chooses another port meanwhile: it never had that note.
     Player p;
     p.manager->followPortChanges (false);
     p.player->play (60, 100, 30);
-
-    // Pulled out, and plugged in again before the note's length has passed.
     p.ports->outputs = { "Other Synth" };
     p.ports->announceChange();
-    p.ports->outputs = { "Other Synth", "Lumo MIDI 1" };
-    p.ports->announceChange();
-    ASSERT_TRUE (p.manager->hasOutput());
-
+    p.manager->chooseOutput ("Other Synth");
     pumpFor (100);
-    EXPECT_EQ (p.sent().size(), 1u) << "the reopened port never had that note";
-    EXPECT_FALSE (p.player->isSounding());
+    EXPECT_EQ (p.sent().size(), 1u);
 }
 
 TEST (NotePlayer, AFirmwareTransferEndsTheNoteBeforeItHoldsTheLineAndNoneStartsDuringIt)

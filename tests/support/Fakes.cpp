@@ -91,6 +91,16 @@ OutputOpening FakeMidiPorts::openOutput (const juce::String& name)
     return { std::make_unique<FakeOutput> (shared, name), {} };
 }
 
+void FakeMidiPorts::announceChange()
+{
+    {
+        const juce::ScopedLock sl (handlerLock);
+        attached.erase (std::remove_if (attached.begin(), attached.end(), [&] (auto& a) { return ! inputs.contains (a.first); }), attached.end());
+    }
+    if (onChange)
+        onChange();
+}
+
 void FakeMidiPorts::inject (int position, const juce::MidiMessage& message)
 {
     const juce::ScopedLock sl (handlerLock);

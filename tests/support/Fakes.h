@@ -34,12 +34,10 @@ public:
     /** Delivers a message as input `position` would, on the calling thread. */
     void inject (int position, const juce::MidiMessage& message);
 
-    /** Tells the follower, as the system would after a device came or went. */
-    void announceChange()
-    {
-        if (onChange)
-            onChange();
-    }
+    /** Tells the follower, as the system would after a device came or went. The inputs no
+        longer listed have gone, and with them every subscription to them: an input that comes
+        back delivers only once attached again. */
+    void announceChange();
 
     struct Shared
     {

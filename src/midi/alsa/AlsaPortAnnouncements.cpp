@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lumo::alsa
@@ -14,23 +15,22 @@ namespace
     constexpr int pollTimeoutMs = 100;
 } // namespace
 
-bool announcesPortChange (int eventType) noexcept
+std::optional<ClientAnnouncement> announcementOf (int eventType, int client) noexcept
 {
+    using Kind = ClientAnnouncement::Kind;
     switch (eventType)
     {
-        case SND_SEQ_EVENT_CLIENT_START:
-        case SND_SEQ_EVENT_CLIENT_EXIT:
-        case SND_SEQ_EVENT_CLIENT_CHANGE:
-        case SND_SEQ_EVENT_PORT_START:
-        case SND_SEQ_EVENT_PORT_EXIT:
-        case SND_SEQ_EVENT_PORT_CHANGE:
-            return true;
-        default:
-            return false;
+        case SND_SEQ_EVENT_CLIENT_START: return ClientAnnouncement { Kind::clientStarted, client };
+        case SND_SEQ_EVENT_CLIENT_EXIT: return ClientAnnouncement { Kind::clientExited, client };
+        case SND_SEQ_EVENT_CLIENT_CHANGE: return ClientAnnouncement { Kind::clientChanged, client };
+        case SND_SEQ_EVENT_PORT_START: return ClientAnnouncement { Kind::portStarted, client };
+        case SND_SEQ_EVENT_PORT_EXIT: return ClientAnnouncement { Kind::portExited, client };
+        case SND_SEQ_EVENT_PORT_CHANGE: return ClientAnnouncement { Kind::portChanged, client };
+        default: return std::nullopt;
     }
 }
 
-std::unique_ptr<AlsaPortAnnouncements> AlsaPortAnnouncements::start (std::function<void()> onAnnouncement)
+std::unique_ptr<AlsaPortAnnouncements> AlsaPortAnnouncements::start (std::function<void()> onAnnouncement, std::optional<int> ownProcess)
 {
     snd_seq_t* handle = nullptr;
     if (snd_seq_open (&handle, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0 || handle == nullptr)
@@ -47,14 +47,38 @@ std::unique_ptr<AlsaPortAnnouncements> AlsaPortAnnouncements::start (std::functi
         return nullptr;
     }
 
-    std::unique_ptr<AlsaPortAnnouncements> announcements (new AlsaPortAnnouncements (handle, std::move (onAnnouncement)));
+    std::unique_ptr<AlsaPortAnnouncements> announcements (
+        new AlsaPortAnnouncements (handle, std::move (onAnnouncement), ownProcess.value_or ((int) getpid())));
+    announcements->rememberEveryClient();
     announcements->startThread();
     return announcements;
 }
 
-AlsaPortAnnouncements::AlsaPortAnnouncements (snd_seq_t* h, std::function<void()> callback)
-    : juce::Thread ("ALSA port announcements"), handle (h), onAnnouncement (std::move (callback))
+AlsaPortAnnouncements::AlsaPortAnnouncements (snd_seq_t* h, std::function<void()> callback, int ownProcess)
+    : juce::Thread ("ALSA port announcements"),
+      handle (h),
+      onAnnouncement (std::move (callback)),
+      filter (ownProcess, [this] (int client) { return ownerOf (client); })
 {
+}
+
+std::optional<int> AlsaPortAnnouncements::ownerOf (int client) const
+{
+    snd_seq_client_info_t* info = nullptr;
+    snd_seq_client_info_alloca (&info);
+    if (snd_seq_get_any_client_info (handle, client, info) < 0)
+        return std::nullopt;
+    // The kernel's own clients (sound cards, the system) have no process: -1.
+    return snd_seq_client_info_get_pid (info);
+}
+
+void AlsaPortAnnouncements::rememberEveryClient()
+{
+    snd_seq_client_info_t* info = nullptr;
+    snd_seq_client_info_alloca (&info);
+    snd_seq_client_info_set_client (info, -1);
+    while (snd_seq_query_next_client (handle, info) >= 0)
+        filter.remember (snd_seq_client_info_get_client (info), snd_seq_client_info_get_pid (info));
 }
 
 AlsaPortAnnouncements::~AlsaPortAnnouncements()
@@ -73,13 +97,16 @@ bool AlsaPortAnnouncements::readEvents()
         const int result = snd_seq_event_input (handle, &event);
         if (result == -ENOSPC)
         {
-            // The kernel's queue overflowed and events were lost: any of them may have been one.
+            // The kernel's queue overflowed and events were lost: any of them may have been one,
+            // and a client's exit may be among them.
+            filter.forgetAll();
             announced = true;
             continue;
         }
         if (result < 0 || event == nullptr)
             return announced;
-        announced = announcesPortChange (event->type) || announced;
+        if (const auto announcement = announcementOf (event->type, event->data.addr.client))
+            announced = filter.counts (*announcement) || announced;
     }
 }
 

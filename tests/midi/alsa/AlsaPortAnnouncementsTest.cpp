@@ -18,12 +18,16 @@ TEST (AlsaPortAnnouncements, OnlyClientAndPortComingsAndGoingsCount)
 {
     for (int type : { SND_SEQ_EVENT_CLIENT_START, SND_SEQ_EVENT_CLIENT_EXIT, SND_SEQ_EVENT_CLIENT_CHANGE, SND_SEQ_EVENT_PORT_START,
                       SND_SEQ_EVENT_PORT_EXIT, SND_SEQ_EVENT_PORT_CHANGE })
-        EXPECT_TRUE (announcesPortChange (type)) << type;
+    {
+        const auto announcement = announcementOf (type, 24);
+        ASSERT_TRUE (announcement.has_value()) << type;
+        EXPECT_EQ (announcement->client, 24) << type;
+    }
 
     // Subscriptions come and go whenever a program connects two ports: no port changed.
     for (int type : { SND_SEQ_EVENT_PORT_SUBSCRIBED, SND_SEQ_EVENT_PORT_UNSUBSCRIBED, SND_SEQ_EVENT_NOTEON, SND_SEQ_EVENT_SYSEX,
                       SND_SEQ_EVENT_CLOCK, SND_SEQ_EVENT_NONE })
-        EXPECT_FALSE (announcesPortChange (type)) << type;
+        EXPECT_FALSE (announcementOf (type, 24).has_value()) << type;
 }
 
 namespace
@@ -62,8 +66,9 @@ TEST (AlsaPortAnnouncements, APortThatComesOrGoesIsAnnouncedAndListed)
     if (device.handle == nullptr)
         GTEST_SKIP() << "this machine has no ALSA sequencer (/dev/snd/seq)";
 
+    // The test's client stands for another program's: no process has the number -2.
     std::atomic<int> announced { 0 };
-    auto announcements = AlsaPortAnnouncements::start ([&] { ++announced; });
+    auto announcements = AlsaPortAnnouncements::start ([&] { ++announced; }, -2);
     ASSERT_NE (announcements, nullptr) << "a sequencer that can be opened has an announce port";
 
     const auto name = juce::String ("Lumo Test Port ") + juce::String (juce::Random::getSystemRandom().nextInt (100000));
@@ -76,6 +81,25 @@ TEST (AlsaPortAnnouncements, APortThatComesOrGoesIsAnnouncedAndListed)
     snd_seq_delete_simple_port (device.handle, port);
     ASSERT_TRUE (test::pumpUntil ([&] { return announced.load() > before; }));
     EXPECT_FALSE (JuceMidiPorts().getOutputNames().contains (name));
+}
+
+TEST (AlsaPortAnnouncements, ThisProcesssOwnClientsAreNotFollowed)
+{
+    std::atomic<int> announced { 0 };
+    auto announcements = AlsaPortAnnouncements::start ([&] { ++announced; });
+    if (announcements == nullptr)
+        GTEST_SKIP() << "this machine has no ALSA sequencer (/dev/snd/seq)";
+
+    // What listing the ports does when none is open, and what opening a port does.
+    for (int i = 0; i < 3; ++i)
+        JuceMidiPorts().getInputNames();
+    {
+        OtherClient own;
+        ASSERT_GE (own.addPort ("Lumo Manager's own port"), 0);
+        test::pumpFor (300);
+    }
+    test::pumpFor (300);
+    EXPECT_EQ (announced.load(), 0);
 }
 
 TEST (AlsaPortAnnouncements, TheWatchFallsBackToComparingTheListsWithoutASequencer)
