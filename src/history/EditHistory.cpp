@@ -61,6 +61,55 @@ void EditHistory::closeOpenStep()
     keep (std::move (closing));
 }
 
+namespace
+{
+    /** Whether two changes are of one kind (one would absorb the other): they change the same
+        thing, and the order of their steps matters. */
+    bool sameKind (const HistoryAction& earlier, const HistoryAction& later) { return earlier.clone()->absorb (later); }
+} // namespace
+
+EditHistory::ApartStep::ApartStep (EditHistory& h, const StepStart& start)
+    : history (h), outerDepth (h.open.depth), outerStart (h.open.start), outerChanges (std::move (h.open.changes))
+{
+    history.open.changes.clear();
+    history.open.depth = 0;
+    history.beginStep (start);
+}
+
+EditHistory::ApartStep::~ApartStep()
+{
+    OpenStep apart;
+    apart.start = history.open.start;
+    apart.changes = std::move (history.open.changes);
+    history.open.changes.clear();
+
+    const bool clashes = std::any_of (outerChanges.begin(), outerChanges.end(), [&apart] (const auto& outer) {
+        return std::any_of (apart.changes.begin(), apart.changes.end(), [&outer] (const auto& c) { return sameKind (*outer, *c); });
+    });
+    if (clashes)
+    {
+        OpenStep soFar;
+        soFar.start = outerStart;
+        soFar.changes = std::move (outerChanges);
+        outerChanges.clear();
+        history.keep (std::move (soFar));
+    }
+    if (! apart.changes.empty())
+        history.keep (std::move (apart));
+
+    history.open.depth = outerDepth;
+    history.open.start = outerStart;
+    history.open.changes = std::move (outerChanges);
+}
+
+void EditHistory::recordApart (const StepStart& start, std::unique_ptr<HistoryAction> change)
+{
+    if (change == nullptr)
+        return;
+    ApartStep apart (*this, start);
+    record (std::move (change));
+}
+
 void EditHistory::record (std::unique_ptr<HistoryAction> change)
 {
     if (change == nullptr)
@@ -89,7 +138,7 @@ void EditHistory::record (std::unique_ptr<HistoryAction> change)
 bool EditHistory::joinsLastStep (const OpenStep& step) const
 {
     if (! step.start.joinsRuns || step.start.key == noKey || ! last.valid || last.change == nullptr || last.key != step.start.key
-        || step.changes.size() != 1 || now() - last.endedMs >= runWindowMs || ! manager.canUndo())
+        || last.origin != step.start.origin || step.changes.size() != 1 || now() - last.endedMs >= runWindowMs || ! manager.canUndo())
         return false;
 
     // A run that comes back to where it began stays two steps: one step that changes nothing
@@ -110,7 +159,7 @@ void EditHistory::keep (OpenStep step)
         // juce::UndoManager coalesces the change into the last step, which stays open for it.
         last.change->absorb (*step.changes.front());
         manager.perform (step.changes.front().release());
-        manager.setCurrentTransactionName (last.change->describe (last.key));
+        manager.setCurrentTransactionName (last.change->describe (last.key) + last.origin);
         last.endedMs = now();
         notifyChanged();
         return;
@@ -120,10 +169,11 @@ void EditHistory::keep (OpenStep step)
     auto subject = std::find_if (step.changes.begin(), step.changes.end(), [&step] (const auto& c) { return c->concerns (step.start.key); });
     if (subject == step.changes.end())
         subject = step.changes.begin();
-    const auto description = step.start.text.isNotEmpty() ? step.start.text : (*subject)->describe (step.start.key);
+    const auto description = (step.start.text.isNotEmpty() ? step.start.text : (*subject)->describe (step.start.key)) + step.start.origin;
     const bool single = step.changes.size() == 1;
     last.valid = step.start.joinsRuns && single;
     last.key = step.start.key;
+    last.origin = step.start.origin;
     last.endedMs = now();
     last.change = single ? step.changes.front()->clone() : nullptr;
 

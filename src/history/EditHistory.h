@@ -21,8 +21,17 @@ juce::String describeChange (const juce::String& what, const juce::String& from,
     file loaded). Steps opened inside an open step join it. A change recorded with no step open
     is a step of its own. A step that changed nothing is not kept.
 
-    Steps of a control that `joinsRuns` (a slider) that follow each other within `runWindowMs`
-    join into one: a run of mouse-wheel clicks or arrow keys is taken back at once.
+    Steps of a control that `joinsRuns` (a mouse-wheel click or an arrow key on a slider, a
+    knob turned on the synthesizer) that follow each other within `runWindowMs` join into one:
+    a run of them is taken back at once. A drag is a step of its own, from press to release,
+    and joins no run.
+
+    A change that does not come from the gesture under way (one from the synthesizer, one that
+    completes later, such as library sounds read while the user drags a knob) is a step apart
+    (`ApartStep`), kept at once; the gesture stays one step, kept when it ends. Only when the
+    two change the same thing (both the patch being edited) is what the gesture did so far
+    kept as a step before it, and the rest of the gesture is a step after it: each step then
+    restores exactly the state it found.
 
     The history holds at most `Limits::maxUnits` units (about one per byte that the recorded
     changes keep) and drops its oldest steps beyond that, but always keeps the last
@@ -43,14 +52,20 @@ public:
     struct StepStart
     {
         StepStart() = default;
-        StepStart (int controlKey, juce::String name = {}, bool joins = false) : key (controlKey), text (std::move (name)), joinsRuns (joins) {}
+        StepStart (int controlKey, juce::String name = {}, bool joins = false, juce::String where = {})
+            : key (controlKey), text (std::move (name)), joinsRuns (joins), origin (std::move (where))
+        {
+        }
 
         /** The control the user worked: its change names the step. -1 for none. */
         int key = noKey;
         /** The step's own name ("move A2 to B7"); empty: named after the change of `key`. */
         juce::String text;
-        /** Joins a run of steps of the same control (see above). */
+        /** Joins a run of steps of the same control and origin (see above). */
         bool joinsRuns = false;
+        /** Where a change that did not come from this program's controls came from, added to
+            the step's name (" on Lumo"); runs join only steps of the same origin. */
+        juce::String origin;
     };
 
     /** Told after every change of what Undo and Redo would do, and before an undo or redo
@@ -90,9 +105,28 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedStep)
     };
 
+    /** A step apart from the one open, for as long as it exists (see above). Steps begun
+        inside it join it. */
+    class ApartStep
+    {
+    public:
+        ApartStep (EditHistory& h, const StepStart& start);
+        ~ApartStep();
+
+    private:
+        EditHistory& history;
+        int outerDepth;
+        StepStart outerStart;
+        std::vector<std::unique_ptr<HistoryAction>> outerChanges;
+        JUCE_DECLARE_NON_COPYABLE (ApartStep)
+    };
+
     /** A change that has just happened: it joins the open step, or is a step of its own. While
         an undo or redo is under way nothing is recorded (those restore, they do not edit). */
     void record (std::unique_ptr<HistoryAction> change);
+
+    /** A change that has just happened, as a step apart from the one open. */
+    void recordApart (const StepStart& start, std::unique_ptr<HistoryAction> change);
 
     bool isRestoring() const noexcept { return manager.isPerformingUndoRedo(); }
 
@@ -129,6 +163,7 @@ private:
     {
         bool valid = false;
         int key = noKey;
+        juce::String origin;
         double endedMs = 0.0;
         std::unique_ptr<HistoryAction> change; // a copy, when the step is one change
     };

@@ -52,10 +52,30 @@ std::unique_ptr<MultiEditChange> MultiEditChange::since (MultiStore& store, cons
 void MultiEditChange::restore (Side side)
 {
     const bool toBefore = side == Side::before;
+    std::vector<std::pair<int, Byte>> values;
     for (const auto& b : bytes)
+        values.emplace_back (b.index, toBefore ? b.before : b.after);
+
+    // A part's key range that moves up past its old top sends its new top first, so that Lumo
+    // never sees the low key above the high key (a range the strip refuses); otherwise the low
+    // key goes first. Either way each range on the way is one the strip allows.
+    const auto at = [&values] (int index) {
+        return std::find_if (values.begin(), values.end(), [index] (const auto& v) { return v.first == index; });
+    };
+    for (int part = 0; part < MultiRecord::numParts; ++part)
     {
-        const auto part = b.index / MultiRecord::partSize, byte = b.index % MultiRecord::partSize;
-        const auto value = toBefore ? b.before : b.after;
+        const auto low = at (part * MultiRecord::partSize + multipart::lowKey);
+        const auto high = at (part * MultiRecord::partSize + multipart::highKey);
+        if (low == values.end() || high == values.end())
+            continue;
+        const bool highFirst = low->second > store->getEditMulti().get (part, multipart::highKey);
+        if (highFirst != (high < low))
+            std::iter_swap (low, high);
+    }
+
+    for (const auto& [index, value] : values)
+    {
+        const auto part = index / MultiRecord::partSize, byte = index % MultiRecord::partSize;
         if (store->getEditMulti().get (part, byte) != value)
             store->setPartValue (part, byte, value);
     }

@@ -93,7 +93,8 @@ void MultiEdits::BankFetch::finish()
     if (finished)
         return;
     finished = true;
-    EditHistory::ScopedStep step (edits.history, { EditHistory::noKey, "get the multis from Lumo" });
+    // It ends when the last answer is in or the user cancels: not part of any gesture under way.
+    const EditHistory::ApartStep step (edits.history, { EditHistory::noKey, "get the multis from Lumo" });
     edits.history.record (MultiBankChange::since (edits.store, before));
 }
 

@@ -3,9 +3,20 @@
 #include "common/BankLetter.h"
 #include "history/EditBufferChange.h"
 
+#include <utility>
+
 namespace lumo
 {
-PatchEdits::PatchEdits (SoundStore& s, EditHistory& h, PatchCompare& c) : store (s), history (h), compare (c) {}
+PatchEdits::PatchEdits (SoundStore& s, EditHistory& h, PatchCompare& c) : store (s), history (h), compare (c)
+{
+    store.setSynthChangeWatcher (this);
+}
+
+PatchEdits::~PatchEdits()
+{
+    if (store.getSynthChangeWatcher() == this)
+        store.setSynthChangeWatcher (nullptr);
+}
 
 juce::String PatchEdits::slotName (int bank, int slot) { return bankLetter (bank) + juce::String (slot); }
 
@@ -65,7 +76,46 @@ void PatchEdits::commitEditBuffer (int bank, int slot, int synthBank)
 
 void PatchEdits::loadPatchForEditing (const PatchRecord& patch, const juce::String& name)
 {
-    changeEditBuffer ({ EditHistory::noKey, "choose " + name + " for editing" }, [&] { store.loadPatchForEditing (patch); });
+    // The library answers after a read: the user may be dragging a knob by then.
+    const EditHistory::ApartStep apart (history, { EditHistory::noKey, "choose " + name + " for editing" });
+    changeEditBuffer ({}, [&] { store.loadPatchForEditing (patch); });
+}
+
+void PatchEdits::syncFromSynth()
+{
+    // The synthesizer's patch comes in place of the one being edited, not of the original.
+    compare.setComparing (false);
+    syncAsked = true;
+    store.requestEditBuffer();
+}
+
+// The synthesizer's changes --------------------------------------------------------------------------
+
+void PatchEdits::synthChangeBegins()
+{
+    // As for the user's own change while comparing: it starts from the original, which is what
+    // the synthesizer holds, and the patch that was being edited is what Undo brings back.
+    beforeSynthChange = compare.stopKeepingOriginal();
+}
+
+void PatchEdits::synthChangeEnded (int index)
+{
+    if (! beforeSynthChange.has_value())
+        return;
+    const auto before = std::move (*beforeSynthChange);
+    beforeSynthChange.reset();
+    if (history.isRestoring())
+        return;
+
+    auto change = EditBufferChange::since (store, before);
+    if (index >= 0)
+    {
+        // A knob turned on the synthesizer sends a run of values: one step, as a wheel run is.
+        history.recordApart ({ index, {}, true, fromLumo }, std::move (change));
+        return;
+    }
+    const bool asked = std::exchange (syncAsked, false);
+    history.recordApart ({ EditHistory::noKey, asked ? syncStep : dumpStep }, std::move (change));
 }
 
 // The editor banks ---------------------------------------------------------------------------------
@@ -121,8 +171,9 @@ int PatchEdits::placePatches (int bank, int firstSlot, const std::vector<PatchRe
     if (! SoundStore::isValidBank (bank) || ! SoundStore::isValidSlot (firstSlot) || patches.empty())
         return 0;
     int placed = 0;
-    changeBanks ("put library sounds into Editor Bank " + bankLetter (bank),
-                 [&] { placed = store.placePatches (bank, firstSlot, patches); });
+    // The library answers after a read: the user may be dragging a knob by then.
+    const EditHistory::ApartStep apart (history, { EditHistory::noKey, "put library sounds into Editor Bank " + bankLetter (bank) });
+    changeBanks ({}, [&] { placed = store.placePatches (bank, firstSlot, patches); });
     return placed;
 }
 
@@ -141,7 +192,8 @@ void PatchEdits::BankFetch::finish()
     if (finished)
         return;
     finished = true;
-    EditHistory::ScopedStep step (edits.history, { EditHistory::noKey, description });
+    // It ends when the last answer is in or the user cancels: not part of any gesture under way.
+    const EditHistory::ApartStep step (edits.history, { EditHistory::noKey, description });
     edits.history.record (PatchBankChange::since (edits.store, editorBank, before));
 }
 

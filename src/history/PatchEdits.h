@@ -6,6 +6,7 @@
 #include "store/SoundStore.h"
 
 #include <memory>
+#include <optional>
 
 namespace lumo
 {
@@ -13,11 +14,22 @@ namespace lumo
     sound store exactly as before and recorded in the history as it happens, so that Undo takes
     it back and Redo makes it again. Views make every such change here; they read the store
     directly. A change joins the step the view has open (a drag, one click that sends several
-    bytes) or is a step of its own. */
-class PatchEdits
+    bytes) or is a step of its own. A change that completes later (library sounds once read, a
+    Get Bank once it ends) is a step apart from any gesture under way.
+
+    What the synthesizer changes in the patch being edited (a knob turned on it with Parameter
+    Sync on, a patch it sends: Sync from Synth or a dump from its panel) is a step too, named as
+    such ("Filter 1 Cutoff 64 → 80 on Lumo", "Sync from Synth", "patch sent from Lumo"), so
+    that Undo never crosses it silently: it puts back the patch the user had, whole. */
+class PatchEdits final : private SynthChangeWatcher
 {
 public:
+    static constexpr const char* fromLumo = " on Lumo";
+    static constexpr const char* syncStep = "Sync from Synth";
+    static constexpr const char* dumpStep = "patch sent from Lumo";
+
     PatchEdits (SoundStore& store, EditHistory& history, PatchCompare& compare);
+    ~PatchEdits() override;
 
     SoundStore& getStore() const noexcept { return store; }
     EditHistory& getHistory() const noexcept { return history; }
@@ -37,6 +49,9 @@ public:
     void commitEditBuffer (int bank, int slot, int synthBank = -1);
     /** A patch from elsewhere (the library) becomes the patch being edited and its original. */
     void loadPatchForEditing (const PatchRecord& patch, const juce::String& name);
+    /** Asks the synthesizer for the patch it plays; it comes in place of the one being edited
+        (not of the original) and is the step "Sync from Synth". */
+    void syncFromSynth();
 
     /** Whether the patch being edited holds uncommitted changes (also while comparing). */
     bool hasUnsavedChanges() const { return compare.hasUnsavedChanges(); }
@@ -82,8 +97,14 @@ private:
     template <typename Operation>
     void changeBanks (const juce::String& description, Operation&& operation);
 
+    void synthChangeBegins() override;
+    void synthChangeEnded (int index) override;
+
     SoundStore& store;
     EditHistory& history;
     PatchCompare& compare;
+    /** The patch being edited as it was before the synthesizer's change under way. */
+    std::optional<EditBufferState> beforeSynthChange;
+    bool syncAsked = false;
 };
 } // namespace lumo

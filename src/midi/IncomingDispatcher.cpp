@@ -57,8 +57,7 @@ void MidiManager::dispatchSysex (const Byte* frame, std::size_t size)
             const auto& context = soundStore->deviceContext();
             if (context.isParameterSyncOn() && parameterPart (b6) == context.getPartNumber())
             {
-                soundStore->setParameter (parameterIndex (b6, b7), frame[8], true);
-                soundStore->refreshViews();
+                soundStore->receiveParameterChange (parameterIndex (b6, b7), frame[8]);
             }
             break;
         }

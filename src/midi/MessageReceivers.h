@@ -17,6 +17,14 @@ public:
     virtual void setParameter (int index, Byte value, bool silent) = 0;
     virtual void refreshViews() = 0;
 
+    /** A byte the synthesizer reports a change of (Parameter Sync): stored without being sent
+        back, and shown. */
+    virtual void receiveParameterChange (int index, Byte value)
+    {
+        setParameter (index, value, true);
+        refreshViews();
+    }
+
     /** patch224: frame bytes 8..231; checksum: byte 232; bank and program: bytes 6 and 7. */
     virtual void receivePatchReply (const Byte* patch224, Byte checksum, Byte bank, Byte program) = 0;
 };

@@ -188,10 +188,26 @@ void SoundStore::receivePatchReply (const Byte* patch, Byte checksum, Byte bank,
 
     // Copied first: the views called from setParameter must not see the source change.
     const auto received = PatchRecord::fromParameters (patch);
+    if (synthChangeWatcher != nullptr)
+        synthChangeWatcher->synthChangeBegins();
     for (int index = 0; index < numParameters; ++index)
         setParameter (index, received.bytes[(size_t) index], true);
     originalPatch = received;
     refreshViews();
+    if (synthChangeWatcher != nullptr)
+        synthChangeWatcher->synthChangeEnded (-1);
+}
+
+void SoundStore::receiveParameterChange (int index, Byte value)
+{
+    if (! juce::isPositiveAndBelow (index, numParameters) || value > 0x7F)
+        return;
+    if (synthChangeWatcher != nullptr)
+        synthChangeWatcher->synthChangeBegins();
+    setParameter (index, value, true);
+    refreshViews();
+    if (synthChangeWatcher != nullptr)
+        synthChangeWatcher->synthChangeEnded (index);
 }
 
 void SoundStore::loadIntoEditBuffer (const PatchRecord& chosen)

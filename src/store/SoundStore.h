@@ -16,6 +16,18 @@
 
 namespace lumo
 {
+/** Told around each change the synthesizer makes to the patch being edited: a byte it reports
+    (Parameter Sync) or a patch it sends into the edit buffer (Sync from Synth, a dump sent from
+    its panel). The history makes each a step of its own. */
+class SynthChangeWatcher
+{
+public:
+    virtual ~SynthChangeWatcher() = default;
+    virtual void synthChangeBegins() = 0;
+    /** `index`: the byte the synthesizer reported; -1 for a whole patch. */
+    virtual void synthChangeEnded (int index) = 0;
+};
+
 /** The program's model of the synthesizer's patches: the patch being edited (the edit buffer),
     two editor banks of 128 patches (A = 0, B = 1) and the slots in which views attach.
 
@@ -56,6 +68,10 @@ public:
     void setPatchSightings (PatchSightings* sightings) noexcept { patchSightings = sightings; }
     PatchSightings* getPatchSightings() const noexcept { return patchSightings; }
 
+    /** Who is told of the synthesizer's changes to the patch being edited (null: nobody). */
+    void setSynthChangeWatcher (SynthChangeWatcher* watcher) noexcept { synthChangeWatcher = watcher; }
+    SynthChangeWatcher* getSynthChangeWatcher() const noexcept { return synthChangeWatcher; }
+
     // Edit buffer (PatchReceiver) --------------------------------------------------------
 
     const DeviceContext& deviceContext() const override { return editor; }
@@ -74,9 +90,12 @@ public:
         switch, commit button), then every byte. A view calls this when it attaches. */
     void refreshView (PatchViewSlot slot);
 
-    /** A patch the synthesizer sent: bank 7F replaces the edit buffer when intact; any other
-        bank byte puts it into slot `program` of the receive bank (the init patch when it
-        arrived damaged). */
+    /** A byte the synthesizer reports (Parameter Sync), as a change the watcher is told of. */
+    void receiveParameterChange (int index, Byte value) override;
+
+    /** A patch the synthesizer sent: bank 7F replaces the edit buffer when intact, which then
+        is also the original (the watcher is told); any other bank byte puts it into slot
+        `program` of the receive bank (the init patch when it arrived damaged). */
     void receivePatchReply (const Byte* patch224, Byte checksum, Byte bank, Byte program) override;
 
     // Editor bank slots ------------------------------------------------------------------
@@ -196,6 +215,7 @@ private:
     MidiManager& midiManager;
     bool modified = false;
     int receiveBank = 0;
+    SynthChangeWatcher* synthChangeWatcher = nullptr;
 
     UserNotifier& notifier;
     PatchSightings* patchSightings = nullptr;

@@ -42,8 +42,8 @@ private:
 };
 
 /** Get Bank: the synthesizer's bank into an editor bank, through the sound store as always
-    (the first round is the store's own bank request, so the replies land in that editor bank,
-    as do late ones). The session only counts. */
+    (the first round is the store's own bank request, so the replies land in that editor bank;
+    those that come after the end are kept out by the fetch's tap). The session only counts. */
 class EditorBankFetch final : public TransferPlan
 {
 public:

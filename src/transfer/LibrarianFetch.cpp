@@ -26,6 +26,7 @@ std::unique_ptr<LibrarianFetch> LibrarianFetch::patchBank (MidiManager& manager,
 {
     std::unique_ptr<LibrarianFetch> fetch (new LibrarianFetch (manager, context, clock));
     fetch->plan = std::make_unique<EditorBankFetch> (store, fetch->messages, editorBank, synthBank);
+    fetch->tap.setLateAnswers ({ synthBank, false });
     fetch->session = std::make_unique<TransferSession> (manager, *fetch->plan, clock, timing);
     fetch->tap.feed (fetch->session.get());
     return fetch;
@@ -39,6 +40,7 @@ std::unique_ptr<LibrarianFetch> LibrarianFetch::multiBank (MidiManager& manager,
 {
     std::unique_ptr<LibrarianFetch> fetch (new LibrarianFetch (manager, context, clock));
     fetch->plan = std::make_unique<EditorMultiFetch> (store, fetch->messages);
+    fetch->tap.setLateAnswers ({ -1, true });
     fetch->session = std::make_unique<TransferSession> (manager, *fetch->plan, clock, timing);
     fetch->tap.feed (fetch->session.get());
     return fetch;

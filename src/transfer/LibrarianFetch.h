@@ -15,10 +15,11 @@ class MultiStore;
 
 /** Get Bank and Get Multi Bank seen through to the end: the store asks and stores exactly as it
     always does, while a session watches the replies go by, counts them, waits as long as the
-    link warrants and asks again for what is missing. Replies still on their way after the end
-    (a Cancel) land in the store as any reply does; until they can no longer come the fetch
-    says it is still catching replies, so that no other transfer counts them as its own.
-    Destroying it stops the watching. Message thread only. */
+    link warrants and asks again for what is missing. Answers still on their way once the
+    session has ended (a Cancel, a Get that fell short) are kept from the store: the result
+    and the history's step say what the bank holds, and nothing lands after them. Until they
+    can no longer come the fetch says it is still catching replies, so that no other transfer
+    counts them as its own. Destroying it stops the watching. Message thread only. */
 class LibrarianFetch final
 {
 public:

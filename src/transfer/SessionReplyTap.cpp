@@ -40,16 +40,23 @@ void SessionReplyTap::leave()
 
 bool SessionReplyTap::takePatchReply (const Byte* patch, Byte checksum, Byte bank, Byte program)
 {
+    // Decided before the session sees it: the answer that completes the session is its own.
+    const bool late = ! feeding();
     if (current != nullptr)
         current->offerPatchReply (patch, checksum, bank, program);
-    return mode == Mode::take;
+    if (mode == Mode::take)
+        return true;
+    return late && (int) bank == lateAnswers.patchBank;
 }
 
 bool SessionReplyTap::takeMultiReply (const Byte* payload, Byte number)
 {
+    const bool late = ! feeding();
     if (current != nullptr)
         current->offerMultiReply (payload, number);
-    return mode == Mode::take;
+    if (mode == Mode::take)
+        return true;
+    return late && lateAnswers.multis;
 }
 
 bool SessionReplyTap::takeMultiNameReply (Byte key1, Byte key2, const Byte* payload)

@@ -81,6 +81,8 @@ public:
     void checkTime();
 
     bool isRunning() const noexcept { return state == State::running; }
+    /** It has ended (and reported, or is about to): nothing more is waited for. */
+    bool hasEnded() const noexcept { return state == State::finished; }
 
     /** Requests of the last round whose answers have not come (yet): after the end, how many
         answers may still be on their way. */

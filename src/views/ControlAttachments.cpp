@@ -17,16 +17,16 @@ void ControlAttachment::edited (int value) const
         return;
     if (history == nullptr)
         return onEdit (value);
-    EditHistory::ScopedStep step (*history, stepStart());
+    EditHistory::ScopedStep step (*history, stepStart (joinsRuns));
     onEdit (value);
 }
 
-void ControlAttachment::beginGesture()
+void ControlAttachment::beginGesture (bool byMouse)
 {
     if (history == nullptr || inGesture)
         return;
     inGesture = true;
-    history->beginStep (stepStart());
+    history->beginStep (stepStart (joinsRuns && ! byMouse));
 }
 
 void ControlAttachment::endGesture()

@@ -44,13 +44,14 @@ protected:
     void edited (int value) const;
 
     /** A gesture of several edits (a drag) is one step; steps of a control that `joinsRuns`
-        join when they follow each other closely (mouse-wheel clicks). */
-    void beginGesture();
+        join when they follow each other closely (mouse-wheel clicks), but a drag with the mouse
+        (`byMouse`) is what one user action did, from press to release, and joins nothing. */
+    void beginGesture (bool byMouse = false);
     void endGesture();
     void setJoinsRuns (bool joins) noexcept { joinsRuns = joins; }
 
 private:
-    EditHistory::StepStart stepStart() const { return { key, {}, joinsRuns }; }
+    EditHistory::StepStart stepStart (bool joining) const { return { key, {}, joining }; }
 
     EditHandler onEdit;
     EditHistory* history = nullptr;
@@ -72,7 +73,8 @@ public:
 private:
     void sliderValueChanged (juce::Slider*) override;
     // A drag, a typed value, a double click and a wheel click each come between these.
-    void sliderDragStarted (juce::Slider*) override { beginGesture(); }
+    // Only a drag holds a mouse button down (JUCE marks the button before telling of it).
+    void sliderDragStarted (juce::Slider*) override { beginGesture (slider.isMouseButtonDown()); }
     void sliderDragEnded (juce::Slider*) override { endGesture(); }
 
     juce::Slider& slider;

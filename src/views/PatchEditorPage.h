@@ -129,6 +129,11 @@ public:
     void commitNameEdit();
 
 private:
+    // Bytes of the patch that the page's own controls stand for.
+    static constexpr int arpeggiatorIndex = 11, keyModeIndex = 19, auxModeIndex = 34, categoryIndex = 200;
+    static constexpr int detuneIndex = 8, panoramaIndex = 179;
+    static constexpr int nameIndex = PatchRecord::nameOffset;
+
     void buildBankControls (int bank);
     void buildPatchSettings();
     void buildEditBufferButtons();

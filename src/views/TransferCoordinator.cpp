@@ -171,8 +171,9 @@ void TransferCoordinator::finishFetch (const juce::String& title, bool complete,
     // a Get started before they are over would count them as its own.
     progress.reset();
     fetch->release();
-    // Whatever arrived is one step, also when the fetch was cancelled or fell short; late
-    // answers are kept from the stores by the released fetch, so nothing lands after it.
+    // Whatever arrived is one step, also when the fetch was cancelled or fell short; answers
+    // that come after the session's end are kept from the stores by the fetch's tap (see
+    // SessionReplyTap), so the step, the report and the bank agree and one Undo restores it.
     patchFetchStep.reset();
     multiFetchStep.reset();
     report (title, complete, text);

@@ -154,3 +154,48 @@ TEST (MultiEdits, AGetMultiBankIsOneStepRecordedWhenTheFetchEnds)
     r.history.redo();
     EXPECT_EQ (bankOf (r.store), fetched);
 }
+
+TEST (MultiEdits, UndoAndRedoOfAKeyRangeNeverSendALowKeyAboveTheHighKey)
+{
+    struct Case
+    {
+        int part, fromLow, fromHigh, toLow, toHigh;
+    };
+    // Up past the old top, down past the old bottom, wider, narrower, one key.
+    const std::vector<Case> cases = { { 0, 40, 60, 70, 90 }, { 5, 70, 90, 40, 60 }, { 2, 50, 52, 10, 120 }, { 7, 10, 120, 50, 52 }, { 3, 0, 0, 127, 127 } };
+
+    for (const auto& c : cases)
+    {
+        MultiHistoryRig r;
+        // Each range set as the strip lets a user set it: the end that keeps it valid first.
+        const auto setRange = [&r, part = c.part] (int low, int high) {
+            const EditHistory::ScopedStep step (r.history, { EditHistory::noKey, "key range" });
+            const bool highFirst = low > r.store.getEditMulti().get (part, multipart::highKey);
+            for (int pass = 0; pass < 2; ++pass)
+                if ((pass == 0) == highFirst)
+                    r.edits.setPartValue (part, multipart::highKey, high);
+                else
+                    r.edits.setPartValue (part, multipart::lowKey, low);
+        };
+        setRange (c.fromLow, c.fromHigh);
+        setRange (c.toLow, c.toHigh);
+        r.clearSent();
+
+        // What Lumo sees, frame by frame, from the range it holds now.
+        int low = c.toLow, high = c.toHigh;
+        const auto follow = [&] (const char* what, int endLow, int endHigh) {
+            for (const auto& [part, byte, value] : r.takeSentPartChanges())
+            {
+                ASSERT_EQ (part, c.part);
+                (byte == multipart::lowKey ? low : high) = value;
+                EXPECT_LE (low, high) << what << " from " << c.fromLow << "-" << c.fromHigh << " to " << c.toLow << "-" << c.toHigh;
+            }
+            EXPECT_EQ (low, endLow);
+            EXPECT_EQ (high, endHigh);
+        };
+        r.history.undo();
+        follow ("undo", c.fromLow, c.fromHigh);
+        r.history.redo();
+        follow ("redo", c.toLow, c.toHigh);
+    }
+}

@@ -168,7 +168,7 @@ TEST (TransferSession, WithoutAnOutputNothingIsAskedAndNothingWaited)
     EXPECT_EQ (t.simulator().getReceivedFrames().size(), 0u);
 }
 
-TEST (TransferSession, CancelStopsWaitingAndLateRepliesStillLandInTheEditorBank)
+TEST (TransferSession, CancelStopsWaitingAndTheAnswersThatComeAfterItStayOutOfTheStores)
 {
     TransferRig t;
     t.tagEditorBanks();
@@ -182,13 +182,24 @@ TEST (TransferSession, CancelStopsWaitingAndLateRepliesStillLandInTheEditorBank)
     fetch->getSession().start();
     fetch->getSession().cancel();
     t.rig.settle();
-    fetch.reset();
 
     ASSERT_TRUE (result.has_value());
     EXPECT_EQ (result->outcome, TransferSession::Outcome::cancelled);
-    // The replies already asked for came anyway and were stored, as any reply is.
-    EXPECT_EQ (tagOf (t.store, 0, 100), SimulatedLumo::initialPatchName (bankC, 100));
-    EXPECT_EQ (tagOf (t.store, 0, 3), "A3");
+    EXPECT_EQ (result->received, 0);
+    // The replies already asked for came anyway; the bank is as the result says: untouched.
+    EXPECT_TRUE (fetch->isCatchingReplies());
+    for (int slot : { 0, 3, 100, 127 })
+        EXPECT_EQ (tagOf (t.store, 0, slot), "A" + juce::String (slot)) << slot;
+    fetch.reset();
+
+    // Multis likewise.
+    MultiStore multis (t.rig.context, t.rig.manager, t.notifier);
+    const auto before = multis.getMulti (40);
+    auto multiFetch = LibrarianFetch::multiBank (t.rig.manager, t.rig.context, multis, t.clock);
+    multiFetch->getSession().start();
+    multiFetch->getSession().cancel();
+    t.rig.settle();
+    EXPECT_EQ (multis.getMulti (40), before);
 }
 
 TEST (TransferSession, GetMultiBankCountsTheMultisWhileTheStoreTakesThemAndTheirNames)

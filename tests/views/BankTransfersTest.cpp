@@ -154,8 +154,8 @@ TEST (BankTransfers, AGetRightAfterACancelledOneWaitsUntilTheFirstOnesAnswersAre
     EXPECT_TRUE (t.lastReport().message.startsWith ("Cancelled. ")) << t.lastReport().message;
 
     // At once a Get of bank D into the same editor bank, from a synthesizer that no longer
-    // answers: bank C's late replies still land in Editor Bank A, so a report that the bank is
-    // unchanged would be false.
+    // answers: it must wait, since under a new Get bank C's late replies would land in Editor
+    // Bank A, and a report that the bank is unchanged would be false.
     SimulatedLumo::Faults faults;
     faults.silentBank = 3;
     t.setFaults (faults);
@@ -169,7 +169,7 @@ TEST (BankTransfers, AGetRightAfterACancelledOneWaitsUntilTheFirstOnesAnswersAre
 
     t.simulator().waitUntilIdle (10000);
     t.rig.settle();
-    EXPECT_EQ (tagOf (t.store, 0, 127), SimulatedLumo::initialPatchName (2, 127)); // a late reply landed
+    EXPECT_EQ (tagOf (t.store, 0, 127), "A127"); // the late replies were kept out
 
     // Once the wait for them is over, a Get runs again, and what it says is true.
     t.clock.advancePastAnyWait();
@@ -180,7 +180,82 @@ TEST (BankTransfers, AGetRightAfterACancelledOneWaitsUntilTheFirstOnesAnswersAre
     t.runUntilReported (3);
     EXPECT_TRUE (t.lastReport().message.startsWith ("Lumo did not answer: none of the 128 patches of Bank D arrived, so Editor Bank A is unchanged."))
         << t.lastReport().message;
-    EXPECT_EQ (tagOf (t.store, 0, 127), SimulatedLumo::initialPatchName (2, 127));
+    EXPECT_EQ (tagOf (t.store, 0, 127), "A127");
+}
+
+namespace
+{
+std::vector<juce::String> editorBankTags (const SoundStore& store, int bank)
+{
+    std::vector<juce::String> tags;
+    for (int slot = 0; slot < SoundStore::numSlots; ++slot)
+        tags.push_back (tagOf (store, bank, slot));
+    return tags;
+}
+
+std::vector<MultiRecord> multiBankOf (const MultiStore& multis)
+{
+    std::vector<MultiRecord> bank;
+    for (int n = 0; n < MultiStore::numMultis; ++n)
+        bank.push_back (multis.getMulti (n));
+    return bank;
+}
+} // namespace
+
+TEST (BankTransfers, ACancelledGetIsOneStepAndNothingLandsAfterItSoOneUndoRestoresTheBank)
+{
+    TransfersRig t;
+    t.tagEditorBanks();
+    const auto bankA = editorBankTags (t.store, 0);
+    const auto multisBefore = multiBankOf (t.multis);
+    // Bank C's replies trickle in; the user cancels once some have come.
+    t.simulator().setReplyDelayMs (20.0);
+    t.page.getTargetBankSelector().setSelectedId (3, juce::sendNotificationSync);
+    t.click (t.page.getBankControls (0).get);
+    ASSERT_TRUE (t.interaction.answer (true));
+    ASSERT_TRUE (pumpUntil ([&] { return t.transfers.getFetch()->getSession().getProgress().received > 2; }));
+    t.interaction.cancelProgress();
+    drainMessageQueue();
+    ASSERT_EQ (t.notifier.reports.size(), 1u);
+    ASSERT_TRUE (t.lastReport().message.startsWith ("Cancelled. ")) << t.lastReport().message;
+    const auto received = t.transfers.getFetch()->getSession().getProgress().received;
+    EXPECT_EQ (t.editing.history.getUndoDescription(), "get Bank C into Editor Bank A");
+
+    // While the rest of the answers are on their way the user copies B10 over A126.
+    t.editing.edits.movePatch (1, 10, 0, 126, true);
+    ASSERT_TRUE (t.simulator().waitUntilIdle (20000));
+    t.rig.settle();
+
+    // The bank holds what the report said arrived, and the copy.
+    auto expected = bankA;
+    for (int slot = 0; slot < received; ++slot)
+        expected[(size_t) slot] = SimulatedLumo::initialPatchName (2, slot);
+    expected[126] = "B10";
+    EXPECT_EQ (editorBankTags (t.store, 0), expected);
+
+    ASSERT_TRUE (t.editing.history.undo()); // the copy
+    ASSERT_TRUE (t.editing.history.undo()); // the Get
+    EXPECT_EQ (editorBankTags (t.store, 0), bankA);
+    EXPECT_FALSE (t.editing.history.canUndo());
+
+    // The same for the multis.
+    t.clock.advancePastAnyWait();
+    ASSERT_TRUE (pumpUntil ([&] { return ! t.transfers.getFetch()->isCatchingReplies(); }));
+    t.multiPage.getBank();
+    ASSERT_TRUE (t.interaction.answer (true));
+    ASSERT_TRUE (pumpUntil ([&] { return t.transfers.getFetch()->getSession().getProgress().received > 2; }));
+    t.interaction.cancelProgress();
+    drainMessageQueue();
+    ASSERT_TRUE (t.lastReport().message.startsWith ("Cancelled. ")) << t.lastReport().message;
+    EXPECT_EQ (t.editing.history.getUndoDescription(), "get the multis from Lumo");
+    const auto multisReceived = t.transfers.getFetch()->getSession().getProgress().received;
+    ASSERT_TRUE (t.simulator().waitUntilIdle (20000));
+    t.rig.settle();
+    const auto multisAfter = multiBankOf (t.multis);
+    EXPECT_NE (multisAfter[(size_t) multisReceived - 1], multisBefore[(size_t) multisReceived - 1]);
+    EXPECT_EQ (multisAfter[127], multisBefore[127]);
+    ASSERT_TRUE (t.editing.history.undo());
+    EXPECT_EQ (multiBankOf (t.multis), multisBefore);
 }
 
 TEST (BankTransfers, BackUpFromTheFirmwarePageAndRestoreABankFromTheBackup)

@@ -66,6 +66,54 @@ TEST (HistoryOnPages, AKnobDraggedWithTheMouseIsOneStep)
     EXPECT_EQ (cutoff.getValue(), (double) initValue (52)) << "the knob shows the value it came back to";
 }
 
+TEST (HistoryOnPages, TwoDragsInQuickSuccessionAreTwoStepsWhileWheelClicksJoin)
+{
+    // The clock never moves: everything happens within a run's window.
+    FakeStoreRig rig;
+    EditHistory history (EditHistory::Limits {}, [] { return 0.0; });
+    PatchCompare compare (rig.store, history);
+    PatchEdits edits (rig.store, history, compare);
+    FilterAmpEditorPage page (edits);
+    page.setSize (790, 480);
+    auto& cutoff = *page.getKnob (52).slider;
+    std::vector<int> reached;
+    {
+        DesktopMouse mouse (page);
+        const auto centre = cutoff.getLocalBounds().getCentre();
+        for (int drag = 0; drag < 2; ++drag)
+        {
+            mouse.press (cutoff, centre);
+            mouse.moveTo (cutoff, centre + juce::Point<int> (0, -30 * (drag + 1)));
+            mouse.release();
+            reached.push_back (rig.store.getEditBuffer().bytes[52]);
+        }
+    }
+    ASSERT_NE (reached[0], initValue (52));
+    ASSERT_NE (reached[1], reached[0]) << "the second drag moved the knob on";
+    EXPECT_EQ (history.getUndoDescription(), "Filter 1 Cutoff " + juce::String (reached[0]) + arrow() + juce::String (reached[1]));
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (rig.store.getEditBuffer().bytes[52], reached[0]) << "one Undo takes back one drag";
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (rig.store.getEditBuffer().bytes[52], initValue (52));
+    EXPECT_FALSE (history.canUndo());
+
+    // Three clicks of the mouse wheel on the resonance knob are one run, taken back at once.
+    auto& resonance = *page.getKnob (53).slider;
+    juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
+    for (int click = 0; click < 3; ++click)
+    {
+        const auto time = juce::Time (1000 + click * 100);
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), resonance.getLocalBounds().getCentre().toFloat(),
+                                      {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &resonance, &resonance, time,
+                                      resonance.getLocalBounds().getCentre().toFloat(), time, 0, false);
+        resonance.mouseWheelMove (event, wheel);
+    }
+    ASSERT_NE (rig.store.getEditBuffer().bytes[53], initValue (53));
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (rig.store.getEditBuffer().bytes[53], initValue (53));
+    EXPECT_FALSE (history.canUndo());
+}
+
 TEST (HistoryOnPages, AValueTypedIntoAKnobIsOneStep)
 {
     EditingRig rig;
