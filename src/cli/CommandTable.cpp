@@ -20,6 +20,8 @@ const std::vector<Command>& commandTable()
         libraryImportCommand(),
         librarySearchCommand(),
         libraryExportCommand(),
+        variationsCommand(),
+        mergeCommand(),
     };
     return table;
 }

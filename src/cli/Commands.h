@@ -17,4 +17,6 @@ Command flashCommand();
 Command libraryImportCommand();
 Command librarySearchCommand();
 Command libraryExportCommand();
+Command variationsCommand();
+Command mergeCommand();
 } // namespace lumo::cli
