@@ -56,7 +56,7 @@ namespace
             fields->setProperty ("soundsWritten", exported.soundsWritten);
             fields->setProperty ("leftOut", exported.leftOut);
             if (exported.outcome != SaveOutcome::saved)
-                return fail (ExitStatus::failed, describeSaveFailure (exported.outcome, target.getFullPathName() + " could not be opened for writing."), fields);
+                return fail (ExitStatus::failed, describeSaveFailure (exported.outcome, target, target.getFullPathName() + " could not be opened for writing."), fields);
 
             auto text = "The " + juce::String (exported.soundsWritten) + (exported.soundsWritten == 1 ? " sound" : " sounds") + " of the list " + quoted (name)
                         + " are saved in " + target.getFullPathName() + " as a bank file"

@@ -1,10 +1,9 @@
 #include "cli/Progress.h"
 
 #include "cli/Output.h"
+#include "cli/Terminal.h"
 
 #include <cmath>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace lumo::cli
 {
@@ -12,14 +11,6 @@ namespace
 {
     constexpr int barWidth = 24;
     constexpr const char* clearToEndOfLine = "\x1b[K";
-
-    int terminalColumns (std::FILE* stream)
-    {
-        winsize size {};
-        if (::ioctl (::fileno (stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-            return size.ws_col;
-        return 80;
-    }
 
     juce::String withNote (const juce::String& stage, const juce::String& note, const juce::String& detail)
     {
@@ -37,7 +28,7 @@ Progress::~Progress() { end(); }
 
 Progress::Style Progress::styleForStandardError()
 {
-    return ::isatty (STDERR_FILENO) == 1 ? Style::bar : Style::lines;
+    return terminal::standardErrorIsTerminal() ? Style::bar : Style::lines;
 }
 
 void Progress::show (double fraction, const juce::String& stage, const juce::String& note, const juce::String& detail)
@@ -71,7 +62,7 @@ void Progress::draw (const juce::String& line)
 {
     // One column short of the width: a terminal that wraps at the last column would push the
     // bar down a line at every redraw.
-    const auto fitted = line.substring (0, juce::jmax (10, terminalColumns (stream) - 1));
+    const auto fitted = line.substring (0, juce::jmax (10, terminal::columns (stream) - 1));
     writeText (stream, "\r" + fitted + clearToEndOfLine);
     barShown = true;
 }

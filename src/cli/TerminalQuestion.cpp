@@ -1,11 +1,7 @@
 #include "cli/TerminalQuestion.h"
 
 #include "cli/Output.h"
-
-#include <cerrno>
-
-#include <poll.h>
-#include <unistd.h>
+#include "cli/Terminal.h"
 
 namespace lumo::cli
 {
@@ -19,7 +15,7 @@ namespace
 
 TerminalQuestion::~TerminalQuestion() { stopTimer(); }
 
-bool TerminalQuestion::canAsk() { return ::isatty (STDIN_FILENO) == 1; }
+bool TerminalQuestion::canAsk() { return terminal::standardInputIsTerminal(); }
 
 void TerminalQuestion::ask (const juce::String& question, std::function<void (bool)> answered)
 {
@@ -40,18 +36,15 @@ void TerminalQuestion::timerCallback()
     // Only what is there is read: the message loop never waits for the user.
     for (;;)
     {
-        pollfd input { STDIN_FILENO, POLLIN, 0 };
-        if (::poll (&input, 1, 0) <= 0)
-            return;
-
         char buffer[readSize];
-        const auto got = ::read (STDIN_FILENO, buffer, sizeof (buffer));
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        std::size_t got = 0;
+        const auto outcome = terminal::readAvailableInput (buffer, sizeof (buffer), got);
+        if (outcome == terminal::InputRead::nothingYet)
             return;
-        if (got <= 0)
+        if (outcome == terminal::InputRead::ended)
             return finish (false); // the input ended (or failed) without an answer
 
-        for (ssize_t i = 0; i < got; ++i)
+        for (std::size_t i = 0; i < got; ++i)
         {
             if (buffer[i] == '\n')
             {

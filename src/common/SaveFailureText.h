@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileNameRules.h"
 #include "common/SafeFileWriter.h"
 
 namespace lumo
@@ -21,5 +22,14 @@ inline juce::String describeSaveFailure (SaveOutcome outcome, const juce::String
                    "Its earlier content could not be put back either: the file is damaged.";
     }
     return cannotOpenText;
+}
+
+/** The same for a save to `file`: a name the system keeps for a device is said to be one. */
+inline juce::String describeSaveFailure (SaveOutcome outcome, const juce::File& file, const juce::String& cannotOpenText)
+{
+    if (outcome == SaveOutcome::notAFile)
+        if (const auto sentence = reservedNameSentence (file); sentence.isNotEmpty())
+            return sentence;
+    return describeSaveFailure (outcome, cannotOpenText);
 }
 } // namespace lumo

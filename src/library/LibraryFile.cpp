@@ -8,8 +8,6 @@ namespace lumo::library
 {
 namespace
 {
-    const char* const folderName = "lumo-manager";
-    const char* const fileName = "library.sqlite";
     const char* const journalSuffixes[] = { "-wal", "-shm" };
 
     bool mayWrite (const juce::File& f) { return ::access (f.getFullPathName().toRawUTF8(), W_OK) == 0; }
@@ -135,17 +133,6 @@ namespace
         return result;
     }
 } // namespace
-
-juce::File defaultLibraryFile()
-{
-    juce::File base;
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    if (juce::File::isAbsolutePath (xdg))
-        base = juce::File (xdg);
-    else
-        base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-    return base.getChildFile (folderName).getChildFile (fileName);
-}
 
 void configureConnection (sqlite::Database& db, bool writable)
 {

@@ -32,7 +32,7 @@ struct LibraryOpening
 };
 
 /** `library.sqlite` in $XDG_DATA_HOME/lumo-manager, or in ~/.local/share/lumo-manager when
-    XDG_DATA_HOME is unset or not an absolute path. */
+    XDG_DATA_HOME is unset or not an absolute path; on Windows in %APPDATA%\Lumo Manager. */
 juce::File defaultLibraryFile();
 
 /** An open connection and how it came to be. */

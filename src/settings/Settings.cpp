@@ -59,14 +59,6 @@ namespace
     }
 } // namespace
 
-juce::File Settings::defaultFolder()
-{
-    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto base = juce::File::isAbsolutePath (configHome) ? juce::File (configHome)
-                                                               : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
-    return base.getChildFile ("lumo-manager");
-}
-
 Settings::Settings (const juce::File& folder, int millisecondsBeforeSaving) : file (folder.getChildFile (fileName))
 {
     open (millisecondsBeforeSaving);

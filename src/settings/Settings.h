@@ -63,7 +63,7 @@ public:
     };
 
     /** `$XDG_CONFIG_HOME/lumo-manager`, or `~/.config/lumo-manager` when that is not set (or
-        not an absolute path, as the XDG rules ask). */
+        not an absolute path, as the XDG rules ask); on Windows %APPDATA%\Lumo Manager. */
     static juce::File defaultFolder();
 
     /** Reads `folder/settings.xml` (the folder is made on the first write). */

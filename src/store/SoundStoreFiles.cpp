@@ -23,7 +23,7 @@ bool SoundStore::writeFile (const juce::File& file, const Bytes& content)
 {
     const auto outcome = writeFileSafely (file, content.data(), content.size());
     if (outcome != SaveOutcome::saved)
-        notifier.warn (fileBoxTitle, describeSaveFailure (outcome, cannotOpenText));
+        notifier.warn (fileBoxTitle, describeSaveFailure (outcome, file, cannotOpenText));
     return outcome == SaveOutcome::saved;
 }
 

@@ -5,9 +5,7 @@
 #include "common/SafeFileWriter.h"
 #include "store/PatchFile.h"
 
-#include <cerrno>
-
-#include <sys/stat.h>
+#include "transfer/BackupFolderEntries.h"
 
 namespace lumo::backupfolder
 {
@@ -24,57 +22,6 @@ juce::StringArray allFileNames()
     names.add (multiNamesFileName());
     return names;
 }
-
-namespace
-{
-    /** What stands under a name that is no file, for a user who must find it. */
-    juce::String whatStandsAt (const juce::File& file)
-    {
-        struct stat info;
-        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
-            return "something that is not a file";
-        return describeNonFile (info.st_mode);
-    }
-
-    /** A file or a link: what an earlier backup may have left under one of its names. */
-    bool isFileOrLink (const juce::File& file)
-    {
-        struct stat info;
-        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && (S_ISREG (info.st_mode) || S_ISLNK (info.st_mode));
-    }
-
-    /** Moves a file or link one folder down, into `subfolder`. A link that names its target
-        relative to where it stands is made anew so that it still points at the same file. */
-    bool moveInto (const juce::File& subfolder, const juce::File& item)
-    {
-        const auto from = item.getFullPathName();
-        const auto to = subfolder.getChildFile (item.getFileName()).getFullPathName();
-        const auto target = linkTarget (item);
-        if (target.isEmpty() || target.startsWithChar ('/'))
-            return ::rename (from.toRawUTF8(), to.toRawUTF8()) == 0;
-
-        if (::symlink (("../" + target).toRawUTF8(), to.toRawUTF8()) != 0)
-            return false;
-        if (::unlink (from.toRawUTF8()) == 0)
-            return true;
-        ::unlink (to.toRawUTF8());
-        return false;
-    }
-
-    /** A new folder for earlier files, under a name nothing has yet (not even a dangling link). */
-    std::optional<juce::File> makeFolderForEarlierFiles (const juce::File& folder)
-    {
-        for (int number = 1; number < 1000; ++number)
-        {
-            const auto candidate = folder.getChildFile (number == 1 ? juce::String ("Earlier backup") : "Earlier backup " + juce::String (number));
-            if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)
-                return candidate;
-            if (errno != EEXIST)
-                return std::nullopt;
-        }
-        return std::nullopt;
-    }
-} // namespace
 
 juce::Result writeAndVerify (const juce::File& file, const Bytes& content)
 {
@@ -105,9 +52,8 @@ juce::String linkTarget (const juce::File& file) { return file.isSymbolicLink() 
 juce::StringArray existingFileNames (const juce::File& folder)
 {
     juce::StringArray names;
-    struct stat info;
     for (const auto& name : allFileNames())
-        if (::lstat (folder.getChildFile (name).getFullPathName().toRawUTF8(), &info) == 0)
+        if (somethingStandsAt (folder.getChildFile (name)))
             names.add (name);
     return names;
 }
@@ -134,7 +80,7 @@ MovedAside moveAside (const juce::File& folder, const juce::StringArray& names)
         (moveInto (*earlier, folder.getChildFile (name)) ? result.moved : result.notMoved).add (name);
     if (result.moved.isEmpty())
     {
-        ::rmdir (earlier->getFullPathName().toRawUTF8());
+        removeEmptyFolder (*earlier);
         result.folder = juce::File();
     }
     return result;

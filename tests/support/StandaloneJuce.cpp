@@ -1,6 +1,8 @@
 #include "support/StandaloneJuce.h"
 
-#include <dlfcn.h>
+#if defined(__linux__)
+ #include <dlfcn.h>
+#endif
 
 namespace lumo::test
 {
@@ -14,9 +16,11 @@ namespace
     them loaded lets the leak checker name (and the suppression list skip) them. */
 static void keepWindowSystemLibrariesLoaded()
 {
+#if defined(__linux__)
     for (auto* name : { "libX11.so.6", "libXext.so.6", "libXrandr.so.2", "libXinerama.so.1", "libXcursor.so.1",
                         "libXrender.so.1", "libfontconfig.so.1", "libfreetype.so.6" })
         dlopen (name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#endif
 }
 
 bool registerAsStandaloneApplication()

@@ -13,7 +13,11 @@ int main (int argc, char** argv)
     lumo::test::StandaloneJuce juce;
     const auto dataHome = juce::File::createTempFile ("lumo-test-data");
     dataHome.createDirectory();
+#if defined(_WIN32)
+    ::_wputenv_s (L"APPDATA", dataHome.getFullPathName().toWideCharPointer());
+#else
     ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+#endif
     const auto result = RUN_ALL_TESTS();
     dataHome.deleteRecursively();
     return result;

@@ -1,4 +1,5 @@
 #include "app/CorvaneEditorApplication.h"
+#include "app/ProgramArguments.h"
 #include "cli/CommandLine.h"
 
 JUCE_CREATE_APPLICATION_DEFINE (lumo::CorvaneEditorApplication)
@@ -8,9 +9,10 @@ JUCE_CREATE_APPLICATION_DEFINE (lumo::CorvaneEditorApplication)
 // does.
 int main (int argc, char* argv[])
 {
-    if (lumo::cli::wantsCommandLine (argc, argv))
-        return lumo::cli::runCommandLine (argc, argv);
+    lumo::ProgramArguments arguments (argc, argv);
+    if (lumo::cli::wantsCommandLine (arguments.count(), arguments.values()))
+        return lumo::cli::runCommandLine (arguments.count(), arguments.values());
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    return lumo::runWindowApplication (argc, argv);
 }

@@ -281,6 +281,6 @@ void MultiStore::saveMultiFile (const juce::File& file)
     const auto content = multibankfile::serialise (multiBank, editor.getDeviceNumber());
     const auto outcome = writeFileSafely (file, content.data(), content.size());
     if (outcome != SaveOutcome::saved)
-        notifier.warn (saveErrorTitle, describeSaveFailure (outcome, cannotOpenText));
+        notifier.warn (saveErrorTitle, describeSaveFailure (outcome, file, cannotOpenText));
 }
 } // namespace lumo
