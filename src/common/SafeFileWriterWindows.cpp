@@ -108,8 +108,10 @@ SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t 
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (! exists)
     {
-        const auto error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
+        // Which error a free name gives differs (Wine's is not always Windows'): what counts
+        // is whether the folder is there.
+        const auto folderAttributes = GetFileAttributesW (windows::widePath (folder).c_str());
+        if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
             return SaveOutcome::couldNotOpen; // a folder on the way is missing or unreadable
     }
     if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -121,10 +123,13 @@ SaveOutcome writeFileSafely (const juce::File& target, const void* data, size_t 
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return SaveOutcome::notAFile;
 
-    // The file's own read-only flag decides whether it may be written, not the folder's.
+    // The file's own read-only flag decides whether it may be written, not the folder's. It is
+    // looked at here, not left to the open: Wine lets its administrator open such a file.
     Handle current;
     if (exists)
     {
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            return SaveOutcome::couldNotOpen;
         current.handle = CreateFileW (path.c_str(), GENERIC_READ | GENERIC_WRITE, shareEverything, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (! current.isOpen())

@@ -6,8 +6,9 @@ namespace lumo::windows
 {
 std::wstring widePath (const juce::String& path)
 {
-    const auto wide = path.replaceCharacter ('/', '\\').toWideCharPointer();
-    std::wstring result (wide);
+    // The converted text belongs to the string: it is kept while the copy is made.
+    const auto withBackslashes = path.replaceCharacter ('/', '\\');
+    std::wstring result (withBackslashes.toWideCharPointer());
     // The prefix only goes before absolute drive paths ("C:\...") and network paths.
     if (result.size() >= 3 && result[1] == L':' && result[2] == L'\\')
         return L"\\\\?\\" + result;
