@@ -1,9 +1,12 @@
 // The patch library at the sizes users reach: importing a folder of 100 bank files (a quarter
-// of their patches copies, some renamed), one search keystroke and "more like this" over
-// 100,000 sounds, and what recording a patch costs the thread that hands it over, beside what
-// taking in a patch reply costs the message thread today.
+// of their patches copies, some renamed), one search keystroke, windows anywhere in the table
+// and "more like this" over 100,000 sounds and over 1,000,000, the memory the in-memory copies
+// take, and what recording a patch costs the thread that hands it over, beside what taking in a
+// patch reply costs the message thread today.
 //
-// The 100,000-sound library is built once per run (it takes a while) in a temporary folder.
+// The 100,000-sound library is built once per run (it takes a while) in a temporary folder; the
+// 1,000,000-sound one too, in batches of 50,000 sounds a transaction, when a benchmark with
+// "million" in its name runs.
 
 #include "BenchMain.h"
 #include "library/AsyncLibrary.h"
@@ -14,6 +17,9 @@
 #include "midi/VirtualMidiPorts.h"
 #include "store/SoundStore.h"
 #include "support/Fakes.h"
+
+#include <fstream>
+#include <string>
 
 using namespace lumo;
 using namespace lumo::library;
@@ -128,6 +134,41 @@ void searchWindow (benchmark::State& state, SoundQuery query, std::int64_t offse
     state.counters["matching"] = (double) page.count;
 }
 
+/** A window `offset` rows down, the first time this query is read there: nothing of its order
+    is known yet, so every iteration asks another query (the order both ways in turn). */
+void jumpToWindow (benchmark::State& state, SoundQuery query, std::int64_t offset)
+{
+    Library library (LargeLibrary::get().file());
+    SoundPage page;
+    for (auto _ : state)
+    {
+        query.descending = ! query.descending;
+        page = library.page (query, offset, 40);
+    }
+    if (page.count > offset && page.rows.empty())
+        state.SkipWithError ("the window is empty");
+    state.counters["matching"] = (double) page.count;
+}
+
+/** Scrolling down from `offset`, a window of 40 rows after another (the count with each, as the
+    table asks). */
+void scrollFrom (benchmark::State& state, SoundQuery query, std::int64_t offset)
+{
+    Library library (LargeLibrary::get().file());
+    SoundPage page = library.page (query, offset, 40);
+    auto next = offset;
+    for (auto _ : state)
+    {
+        next += 40;
+        if (next + 40 > page.count)
+            next = offset;
+        page = library.page (query, next, 40);
+    }
+    if (page.rows.size() != 40)
+        state.SkipWithError ("the window is not full");
+    state.counters["matching"] = (double) page.count;
+}
+
 void searchKeystroke (benchmark::State& state, const char* text, SortColumn sort)
 {
     SoundQuery query;
@@ -195,6 +236,110 @@ void BM_MoreLikeThis (benchmark::State& state)
         found = library.moreLikeThis (1 + random.nextInt (99999)).size();
     if (found != 20)
         state.SkipWithError ("fewer than 20 neighbours");
+}
+
+//==============================================================================
+/** A library of 1,000,000 sounds, a tenth of them with a second name. */
+struct MillionLibrary
+{
+    static constexpr int size = 1000000;
+
+    static MillionLibrary& get()
+    {
+        static MillionLibrary instance;
+        return instance;
+    }
+
+    MillionLibrary()
+    {
+        juce::Random random (84);
+        Library library (file());
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        for (int batch = 0; batch < size / 50000; ++batch)
+        {
+            std::vector<PatchSighting> sightings;
+            sightings.reserve (55000);
+            for (int i = 0; i < 50000; ++i)
+            {
+                const auto patch = randomPatch (random);
+                const auto source = PatchSource { (SourceKind) (1 + random.nextInt (numSourceKinds)), random.nextInt (26), i % 128, {} };
+                sightings.push_back (PatchSighting::of (patch.data(), source, 1000 + batch * 50000 + i));
+                if (i % 10 == 0)
+                    sightings.push_back (PatchSighting::of (renamed (patch, "Renamed " + juce::String (i)).data(), source, 90000000 + i));
+            }
+            library.add (sightings);
+        }
+        secondsToBuild = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    }
+
+    juce::File file() const { return temp.file ("million.sqlite"); }
+    TemporaryFolder temp;
+    double secondsToBuild = 0;
+};
+
+/** The process's resident memory (Linux), in MB. */
+double residentMegabytes()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stod (line.substr (6)) / 1024.0;
+    return 0.0;
+}
+
+/** The window a keystroke shows first, with its count or (`withCount` false) without it, as the
+    table could show the rows before the count follows. */
+void millionKeystroke (benchmark::State& state, const char* text, bool withCount)
+{
+    const auto& million = MillionLibrary::get();
+    Library library (million.file());
+    SoundQuery query;
+    query.text = juce::CharPointer_UTF8 (text);
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = withCount ? library.page (query, 0, 40).rows.size() : library.rows (query, 0, 40).size();
+    if (rows != 40)
+        state.SkipWithError ("the window is not full");
+    state.counters["build_s"] = million.secondsToBuild;
+}
+
+void BM_MillionMoreLikeThis (benchmark::State& state)
+{
+    Library library (MillionLibrary::get().file());
+    library.prepareSimilarity();
+    juce::Random random (85);
+    size_t found = 0;
+    for (auto _ : state)
+        found = library.moreLikeThis (1 + random.nextInt (MillionLibrary::size - 1)).size();
+    if (found != 20)
+        state.SkipWithError ("fewer than 20 neighbours");
+}
+
+/** What the in-memory copies of the program's connections take once "more like this" and a
+    short search have loaded them, and the resident memory of this process then (which also
+    holds the benchmark's own library, built and closed before). */
+void BM_MillionCopiesInMemory (benchmark::State& state)
+{
+    const auto& million = MillionLibrary::get();
+    double before = 0, after = 0;
+    size_t similarity = 0, texts = 0;
+    for (auto _ : state)
+    {
+        before = residentMegabytes();
+        const LibraryCopies copies;
+        Library reader (million.file(), copies), writer (million.file(), copies);
+        reader.prepareSimilarity();
+        SoundQuery query;
+        query.text = "b";
+        reader.page (query, 0, 40);
+        after = residentMegabytes();
+        similarity = copies.similarity->memoryUsed();
+        texts = copies.searchTexts->memoryUsed();
+    }
+    state.counters["similarity_MB"] = (double) similarity / (1024.0 * 1024.0);
+    state.counters["search_texts_MB"] = (double) texts / (1024.0 * 1024.0);
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_loaded_MB"] = after;
 }
 
 //==============================================================================
@@ -284,8 +429,30 @@ BENCHMARK_CAPTURE (searchWindow, deep_a_by_name, queryOf ("a", SortColumn::name,
     ->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (searchWindow, deep_e_by_first_seen, queryOf ("e", SortColumn::firstSeen, false), 90000)
     ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (jumpToWindow, deep_jump_empty_by_name, queryOf ("", SortColumn::name, false), 90000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (jumpToWindow, middle_jump_empty_by_category, queryOf ("", SortColumn::category, false), 50000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (jumpToWindow, middle_jump_a_by_first_seen, queryOf ("a", SortColumn::firstSeen, false), 45000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (scrollFrom, scroll_empty_by_name, queryOf ("", SortColumn::name, false), 90000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (scrollFrom, scroll_empty_by_category, queryOf ("", SortColumn::category, true), 50000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (scrollFrom, scroll_a_by_last_source, queryOf ("a", SortColumn::lastSource, false), 45000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (scrollFrom, scroll_e_by_wavetable1, queryOf ("e", SortColumn::wavetable1, true), 40000)
+    ->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_ShortSearchAfterABankWasRecorded)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (20);
 BENCHMARK (BM_MoreLikeThis)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (millionKeystroke, million_b_first_rows, "b", false)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (millionKeystroke, million_b_with_count, "b", true)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (millionKeystroke, million_ba_first_rows, "ba", false)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (millionKeystroke, million_bas_first_rows, "bas", false)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (millionKeystroke, million_bass_first_rows, "bass", false)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (millionKeystroke, million_bass_with_count, "bass", true)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_MillionMoreLikeThis)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_MillionCopiesInMemory)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1);
 BENCHMARK (BM_BankOfRepliesIntoStore)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BankOfRepliesIntoStoreAndRecorded)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BankOfRepliesRecordedOnly)->Unit (benchmark::kMicrosecond);

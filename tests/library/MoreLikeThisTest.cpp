@@ -143,7 +143,7 @@ TEST (MoreLikeThis, AChoiceIsTheSameOrDifferentAndARangeIsNearOrFar)
     TemporaryFolder temp;
     Library library { temp.file ("library.sqlite") };
     juce::Random random (52);
-    auto base = randomPatch (random, "Arp \xC2\xB7 Base");
+    auto base = randomPatch (random, juce::String (juce::CharPointer_UTF8 ("Arp \xC2\xB7 Base")));
     base[11] = 0;
     base[12] = 0;
     base[13] = 0;
@@ -183,7 +183,7 @@ TEST (MoreLikeThis, TheSketchesLeaveOutNoneOfTheTrulyNearest)
         sightings.push_back (PatchSighting::of (randomPatch (random).data(), { SourceKind::file }, 10));
     for (int b = 0; b < 4; ++b)
     {
-        bases.push_back (randomPatch (random, "Base \xE2\x80\x94 " + juce::String (b)));
+        bases.push_back (randomPatch (random, juce::String (juce::CharPointer_UTF8 ("Base \xE2\x80\x94 ")) + juce::String (b)));
         sightings.push_back (PatchSighting::of (bases.back().data(), { SourceKind::file }, 10));
         for (int v = 0; v < 30; ++v)
         {

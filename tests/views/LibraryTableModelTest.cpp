@@ -25,8 +25,9 @@ TEST (LibraryTableModel, RowsArriveWhereverTheTableScrollsAndAreTheLibrarysRowsT
     {
         Library library (file);
         std::vector<PatchSighting> sightings;
+        const PatchSource source { SourceKind::file, -1, -1, juce::String (juce::CharPointer_UTF8 ("/home/u/Banks/\xC3\xA9t\xC3\xA9.syx")) };
         for (const auto& patch : randomPatches (random, 3000))
-            sightings.push_back (PatchSighting::of (patch.data(), { SourceKind::file, -1, -1, "/home/u/Banks/\xC3\xA9t\xC3\xA9.syx" }, 10));
+            sightings.push_back (PatchSighting::of (patch.data(), source, 10));
         ASSERT_TRUE (library.add (sightings).result.wasOk());
         expected = library.rows (query, 0, 5000);
     }
