@@ -67,7 +67,7 @@ namespace
         static const auto choices = [] {
             using K = library::SourceKind;
             Choices<K> c;
-            for (auto kind : { K::bankFetch, K::backup, K::file, K::commit, K::exportFile, K::addToLibrary })
+            for (auto kind : { K::bankFetch, K::backup, K::file, K::commit, K::exportFile, K::addToLibrary, K::editBuffer })
                 c.items.push_back ({ asWord (library::sourceKindText (kind)), kind });
             return c;
         }();
@@ -230,9 +230,9 @@ Command librarySearchCommand()
              "Lists the sounds of the patch library whose names (now or earlier), category, voice\n"
              "mode or wavetables contain TEXT, upper or lower case alike (\"\" lists every sound),\n"
              "narrowed by the filters, as the library page's search does. Hidden sounds are left out\n"
-             "unless asked for. A KIND of source is bank-fetch, backup, file, commit, export or\n"
-             "add-to-library; a COLUMN name, category, voice-mode, wavetable1, wavetable2, first-seen,\n"
-             "last-source or favourite.\n"
+             "unless asked for. A KIND of source is bank-fetch, backup, file, commit, export,\n"
+             "add-to-library or lumo-edit-buffer; a COLUMN name, category, voice-mode, wavetable1,\n"
+             "wavetable2, first-seen, last-source or favourite.\n"
              "One sound per line, its fields separated by tabs: its number, name,\n"
              "category, voice mode, the two wavetables and its marks. Standard error says how many\n"
              "match.\n"

@@ -1,5 +1,7 @@
 #include "library/FoldedSearchTexts.h"
 
+#include "library/SoundIdentity.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -88,14 +90,35 @@ void FoldedSearchTexts::loadIfStale (sqlite::Database& db)
     block.clear();
     starts.clear();
     ids.clear();
-    auto rows = db.prepare ("SELECT rowid, words FROM sound_text ORDER BY rowid");
+    // A sound's words are its names and the words for its values, as the trigram index holds
+    // them name by name; read in id order along the names' index, so nothing is sorted.
+    auto rows = db.prepare ("SELECT n.sound_id, n.text, s.category, s.voice_mode, s.wavetable1, s.wavetable2"
+                            " FROM names n JOIN sounds s ON s.id = n.sound_id ORDER BY n.sound_id");
+    SoundId sound = 0;
+    SoundTraits traits;
+    juce::StringArray names;
+    const auto finishSound = [&] {
+        if (names.isEmpty())
+            return;
+        ids.push_back (sound);
+        starts.push_back (block.size());
+        const auto words = searchWords (traits, names);
+        const auto utf8 = words.toRawUTF8();
+        appendFolded (block, (const unsigned char*) utf8, words.getNumBytesAsUTF8());
+        block += '\0';
+        names.clearQuick();
+    };
     while (rows.step())
     {
-        ids.push_back (rows.integer (0));
-        starts.push_back (block.size());
-        appendFolded (block, rows.blob (1), (size_t) rows.blobSize (1));
-        block += '\0';
+        if (rows.integer (0) != sound)
+        {
+            finishSound();
+            sound = rows.integer (0);
+            traits = { (int) rows.integer (2), (int) rows.integer (3), (int) rows.integer (4), (int) rows.integer (5) };
+        }
+        names.add (rows.text (1));
     }
+    finishSound();
     revision = current;
     loaded = true;
     ++loads;
@@ -111,19 +134,25 @@ void FoldedSearchTexts::followCommitted (const WrittenChanges& changes, std::int
     if (changes.words.empty() && changes.removed.empty())
         return;
 
-    // The newest words of each sound written, folded, each with its ending zero byte.
-    std::map<SoundId, std::string> written;
+    // What each sound written gained, folded: a new sound's words, or a known sound's new
+    // names, one per line.
+    std::map<SoundId, std::string> gained;
     for (const auto& [id, words] : changes.words)
-        written[id] = foldedText (words) + '\0';
+    {
+        auto& text = gained[id];
+        if (! text.empty())
+            text += '\n';
+        text += foldedText (words);
+    }
     const std::set<SoundId> removed (changes.removed.begin(), changes.removed.end());
 
     // Sounds added after every sound the copy holds (an import, a fetch): their texts go on
     // the end. Anything else is merged into a new block in id order.
-    const bool onlyAppended = removed.empty() && (ids.empty() || written.empty() || written.begin()->first > ids.back());
+    const bool onlyAppended = removed.empty() && (ids.empty() || gained.empty() || gained.begin()->first > ids.back());
     if (onlyAppended)
     {
-        for (const auto& [id, text] : written)
-            appendText (id, text);
+        for (const auto& [id, text] : gained)
+            appendText (id, text + '\0');
         return;
     }
 
@@ -134,27 +163,34 @@ void FoldedSearchTexts::followCommitted (const WrittenChanges& changes, std::int
     starts.clear();
     ids.clear();
     block.reserve (oldBlock.size());
-    auto next = written.begin();
-    auto takeWritten = [&] (bool before, SoundId limit) {
-        for (; next != written.end() && (! before || next->first < limit); ++next)
+    auto next = gained.begin();
+    auto takeNew = [&] (bool before, SoundId limit) {
+        for (; next != gained.end() && (! before || next->first < limit); ++next)
             if (removed.count (next->first) == 0)
-                appendText (next->first, next->second);
+                appendText (next->first, next->second + '\0');
     };
     for (size_t row = 0; row < oldIds.size(); ++row)
     {
         const auto id = oldIds[row];
-        takeWritten (true, id);
-        const bool rewritten = next != written.end() && next->first == id;
+        takeNew (true, id);
+        const bool grew = next != gained.end() && next->first == id;
         if (removed.count (id) == 0)
         {
-            const auto end = row + 1 < oldStarts.size() ? oldStarts[row + 1] : oldBlock.size();
-            appendText (id, rewritten ? std::string_view (next->second)
-                                      : std::string_view (oldBlock).substr (oldStarts[row], end - oldStarts[row]));
+            // The old text without its ending zero, then what it gained.
+            const auto end = (row + 1 < oldStarts.size() ? oldStarts[row + 1] : oldBlock.size()) - 1;
+            const auto old = std::string_view (oldBlock).substr (oldStarts[row], end - oldStarts[row]);
+            appendText (id, old);
+            if (grew)
+            {
+                block += '\n';
+                block += next->second;
+            }
+            block += '\0';
         }
-        if (rewritten)
+        if (grew)
             ++next;
     }
-    takeWritten (false, 0);
+    takeNew (false, 0);
 }
 
 int FoldedSearchTexts::timesLoaded() const

@@ -120,6 +120,12 @@ sqlite::Statement& Library::Search::statement (const std::string& sql)
 Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
 {
     Plan plan;
+    // Known before anything else: without it, a search without text would take its rows to
+    // end at the first window (its rows are reckoned from the largest id).
+    auto& size = statement ("SELECT max(id) FROM sounds");
+    plan.largestId = size.step() ? size.integer (0) : 0;
+    size.reset();
+
     const auto text = withoutLineBreaks (query.text).trim();
     if (text.isEmpty())
         return plan;
@@ -127,7 +133,7 @@ Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
     plan.hasText = true;
     if (text.length() >= 3)
     {
-        auto& matches = statement ("SELECT rowid FROM sound_text WHERE sound_text MATCH ?1");
+        auto& matches = statement ("SELECT DISTINCT sound_id FROM name_words WHERE name_words MATCH ?1 ORDER BY sound_id");
         matches.bind (1, quotedForFts (text));
         while (matches.step())
             plan.matches.push_back (matches.integer (0));
@@ -137,10 +143,6 @@ Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
     {
         plan.matches = texts->soundsContaining (db, foldedText (text));
     }
-
-    auto& size = statement ("SELECT max(id) FROM sounds");
-    plan.largestId = size.step() ? size.integer (0) : 0;
-    size.reset();
 
     matchedFlags.assign ((size_t) std::max<std::int64_t> (plan.largestId, 0) + 1, 0);
     for (auto id : plan.matches)

@@ -114,6 +114,29 @@ inline std::vector<library::SoundDetails> everySoundIn (library::AsyncLibrary& l
     return result.value_or (std::vector<library::SoundDetails> {});
 }
 
+/** Random bytes over the start of every third page from the third on, as a failing disk or
+    another program might leave a closed library. */
+inline void overwriteSomePages (const juce::File& file, int seed)
+{
+    juce::MemoryBlock content;
+    file.loadFileAsData (content);
+    juce::Random random (seed);
+    for (size_t i = 8192; i + 4096 < content.getSize(); i += 3 * 4096)
+        for (size_t j = 0; j < 600; ++j)
+            static_cast<char*> (content.getData())[i + j] = (char) random.nextInt (256);
+    file.replaceWithData (content.getData(), content.getSize());
+}
+
+/** Copies the library file with its write-ahead log and shared memory, as a program killed
+    while it had the library open leaves them, into `folder`; returns the copy. */
+inline juce::File copyAsACrashLeavesIt (const juce::File& file, const juce::File& folder)
+{
+    folder.createDirectory();
+    for (const char* suffix : { "", "-wal", "-shm" })
+        juce::File (file.getFullPathName() + suffix).copyFileTo (folder.getChildFile (file.getFileName() + suffix));
+    return folder.getChildFile (file.getFileName());
+}
+
 /** `n` random patches with random names. */
 inline std::vector<library::PatchBytes> randomPatches (juce::Random& random, int n)
 {
