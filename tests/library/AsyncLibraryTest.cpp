@@ -189,7 +189,7 @@ TEST (AsyncLibrary, DamageTheCheckFindsAfterOpeningIsReportedAndTheNextOpeningMo
             sightings.push_back (PatchSighting::of (randomPatch (random).data(), { SourceKind::file, -1, i % 128, "/banks/All.syx" }, 1000 + i));
         ASSERT_TRUE (filled.add (sightings).result.wasOk());
     }
-    overwriteSomePages (file, 66);
+    overwriteSomePages (file, 66, true);
 
     std::vector<juce::String> problems;
     std::optional<LibraryOpening> opened;

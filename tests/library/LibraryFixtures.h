@@ -114,14 +114,16 @@ inline std::vector<library::SoundDetails> everySoundIn (library::AsyncLibrary& l
     return result.value_or (std::vector<library::SoundDetails> {});
 }
 
-/** Random bytes over the start of every third page from the third on, as a failing disk or
-    another program might leave a closed library. */
-inline void overwriteSomePages (const juce::File& file, int seed)
+/** Random bytes over the start of every third page from the third on (or from about the
+    middle of the file, where rows lie rather than the tables' first pages), as a failing disk
+    or another program might leave a closed library. */
+inline void overwriteSomePages (const juce::File& file, int seed, bool onlyTheSecondHalf = false)
 {
     juce::MemoryBlock content;
     file.loadFileAsData (content);
     juce::Random random (seed);
-    for (size_t i = 8192; i + 4096 < content.getSize(); i += 3 * 4096)
+    const size_t first = onlyTheSecondHalf ? content.getSize() / 2 / 4096 * 4096 : 8192;
+    for (size_t i = first; i + 4096 < content.getSize(); i += 3 * 4096)
         for (size_t j = 0; j < 600; ++j)
             static_cast<char*> (content.getData())[i + j] = (char) random.nextInt (256);
     file.replaceWithData (content.getData(), content.getSize());
