@@ -1,8 +1,9 @@
 // The patch library at the sizes users reach: importing a folder of 100 bank files (a quarter
-// of their patches copies, some renamed), one search keystroke, windows anywhere in the table
-// and "more like this" over 100,000 sounds and over 1,000,000, the memory the in-memory copies
-// take, and what recording a patch costs the thread that hands it over, beside what taking in a
-// patch reply costs the message thread today.
+// of their patches copies, some renamed) and one of an init patch under 12,800 names (target:
+// within 2 s), one search keystroke, windows anywhere in the table and "more like this" over
+// 100,000 sounds and over 1,000,000, the memory the in-memory copies take, and what recording a
+// patch costs the thread that hands it over, beside what taking in a patch reply costs the
+// message thread today.
 //
 // The 100,000-sound library is built once per run (it takes a while) in a temporary folder; the
 // 1,000,000-sound one too, in batches of 50,000 sounds a transaction, when a benchmark with
@@ -71,6 +72,46 @@ void BM_ImportFolderOf100BankFiles (benchmark::State& state)
     state.counters["sounds_new"] = summary.soundsNew;
     state.counters["already_there"] = summary.soundsAlreadyThere;
     state.counters["patches_per_s"] = benchmark::Counter (12800.0 * (double) state.iterations(), benchmark::Counter::kIsRate);
+}
+
+/** An init patch saved under 12,800 names, in 100 bank files of 128: one sound, 12,800 names.
+    Each new name once re-read every name and rewrote the sound's whole search text. */
+struct OneSoundFolder
+{
+    OneSoundFolder()
+    {
+        juce::Random random (84);
+        const auto init = randomPatch (random, "Init");
+        for (int b = 0; b < 100; ++b)
+        {
+            std::vector<PatchBytes> bank;
+            for (int p = 0; p < 128; ++p)
+                bank.push_back (renamed (init, oddNames()[(b + p) % oddNames().size()].substring (0, 12) + " "
+                                                   + juce::String (b * 128 + p)));
+            writeBytes (temp.file ("inits/Inits " + juce::String (b) + ".syx"), bankFileOf (bank));
+        }
+    }
+    TemporaryFolder temp;
+};
+
+void BM_ImportOneSoundUnder12800Names (benchmark::State& state)
+{
+    OneSoundFolder folder;
+    int run = 0;
+    ImportSummary summary;
+    std::int64_t names = 0;
+    for (auto _ : state)
+    {
+        Library library (folder.temp.file ("library " + juce::String (run++) + ".sqlite"));
+        summary = library.importFolder (folder.temp.file ("inits"));
+        state.PauseTiming();
+        const auto details = library.details (1);
+        names = details ? (std::int64_t) details->names.size() : 0;
+        state.ResumeTiming();
+    }
+    if (summary.filesImported != 100 || summary.soundsNew != 1 || names != 12800)
+        state.SkipWithError ("the import did not give one sound with 12,800 names");
+    state.counters["names_per_s"] = benchmark::Counter (12800.0 * (double) state.iterations(), benchmark::Counter::kIsRate);
 }
 
 /** The patch under a name of raw bytes (bytes outside ASCII as files may hold them). */
@@ -395,6 +436,7 @@ void BM_BankOfRepliesRecordedOnly (benchmark::State& state) { bankOfRepliesIntoS
 } // namespace
 
 BENCHMARK (BM_ImportFolderOf100BankFiles)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
+BENCHMARK (BM_ImportOneSoundUnder12800Names)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
 BENCHMARK_CAPTURE (searchKeystroke, b, "b", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (searchKeystroke, ba, "ba", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (searchKeystroke, bas, "bas", SortColumn::name)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -56,7 +56,8 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
                             notifier.warn ("Library", opening.message);
                         if (libraryPage != nullptr)
                             libraryPage->libraryOpened (opening);
-                    }),
+                    },
+                    [this] (const juce::String& problem) { notifier.warn ("Library", problem); }),
       librarySounds (patchLibrary, patchEdits, notifierToUse)
 {
     soundStore.setPatchSightings (&libraryRecorder);

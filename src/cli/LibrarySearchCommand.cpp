@@ -67,7 +67,7 @@ namespace
         static const auto choices = [] {
             using K = library::SourceKind;
             Choices<K> c;
-            for (auto kind : { K::bankFetch, K::backup, K::file, K::commit, K::exportFile, K::addToLibrary })
+            for (auto kind : { K::bankFetch, K::backup, K::file, K::commit, K::exportFile, K::addToLibrary, K::editBuffer })
                 c.items.push_back ({ asWord (library::sourceKindText (kind)), kind });
             return c;
         }();
@@ -189,9 +189,9 @@ Command librarySearchCommand()
              "narrowed by the filters, as the library page's search does. Hidden sounds are left out\n"
              "unless asked for. A TEXT that begins with \"-\" goes after \"--\", which ends the options:\n"
              "lumo-manager library search -- -pad. TEXT is UTF-8; other bytes are refused.\n"
-             "A KIND of source is bank-fetch, backup, file, commit, export or\n"
-             "add-to-library; a COLUMN name, category, voice-mode, wavetable1, wavetable2, first-seen,\n"
-             "last-source or favourite.\n"
+             "A KIND of source is bank-fetch, backup, file, commit, export, add-to-library or\n"
+             "lumo-edit-buffer; a COLUMN name, category, voice-mode, wavetable1, wavetable2,\n"
+             "first-seen, last-source or favourite.\n"
              "One sound per line, its fields separated by tabs: its number, name,\n"
              "category, voice mode, the two wavetables and its marks, each line written as it is\n"
              "read. Standard error says how many match. Where there is no library yet, the search\n"

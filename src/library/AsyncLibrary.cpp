@@ -4,14 +4,17 @@
 
 namespace lumo::library
 {
-AsyncLibrary::AsyncLibrary (const juce::File& libraryFile, std::function<void (const LibraryOpening&)> onOpened)
-    : file (libraryFile), openedCallback (std::move (onOpened))
+AsyncLibrary::AsyncLibrary (const juce::File& libraryFile, std::function<void (const LibraryOpening&)> onOpened,
+                            std::function<void (const juce::String&)> onProblem, LockWaits waitsToUse)
+    : file (libraryFile), openedCallback (std::move (onOpened)), problemCallback (std::move (onProblem)), waits (waitsToUse)
 {
 }
 
 AsyncLibrary::~AsyncLibrary()
 {
     alive->store (false);
+    stopChecking.store (true);
+    checkThread.finish (false);
     for (auto& weak : imports)
         if (auto control = weak.lock())
             control->cancel();
@@ -20,7 +23,28 @@ AsyncLibrary::~AsyncLibrary()
     readerThread.finish (false, [this] { reader.reset(); });
     writerThread.finish (true, [this] {
         writePending();
+        // Nobody is left to tell in the window: the log is the last place to say it.
+        if (! writing.empty())
+            juce::Logger::writeToLog ("Lumo Manager: " + juce::String ((int) writing.size())
+                                      + " recorded patches could not be written to the library before it closed.");
         writer.reset();
+    });
+}
+
+void AsyncLibrary::report (const juce::String& problem)
+{
+    if (problemCallback)
+        deliver ([problem, callback = problemCallback] { callback (problem); });
+}
+
+void AsyncLibrary::checkInBackground (const LibraryOpening& opened)
+{
+    if (opened.pagesChecked || opened.state == LibraryOpening::State::unavailable)
+        return;
+    checkThread.post ([this, opened] {
+        const auto problem = checkLibraryFile (opened, stopChecking);
+        if (problem.isNotEmpty())
+            report (problem);
     });
 }
 
@@ -45,11 +69,12 @@ Library& AsyncLibrary::writerLibrary()
 {
     if (writer == nullptr)
     {
-        writer = std::make_unique<Library> (file, copies);
+        writer = std::make_unique<Library> (openLibraryFile (file, waits), copies);
         openedAs = writer->opening();
         writerOpened.signal();
         if (openedCallback)
             deliver ([opening = openedAs, callback = openedCallback] { callback (opening); });
+        checkInBackground (openedAs);
     }
     return *writer;
 }
@@ -74,9 +99,12 @@ void AsyncLibrary::record (const Byte* patch224, const PatchSource& source)
     bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> hold (pendingLock);
-        if (pending.size() >= maximumPendingPatches)
+        if (pending.size() + (size_t) heldBack.load() >= maximumPendingPatches)
         {
             dropped.fetch_add (1);
+            if (! dropReported.exchange (true))
+                report ("The library has not been written for a while, and recorded patches are being dropped: "
+                        + juce::String ((int) maximumPendingPatches) + " are waiting already.");
             return;
         }
         wasEmpty = pending.empty();
@@ -93,15 +121,56 @@ void AsyncLibrary::writePending()
 {
     {
         std::lock_guard<std::mutex> hold (pendingLock);
-        writing.swap (pending);
+        // After what an earlier try could not write, in the order recorded.
+        if (writing.empty())
+            writing.swap (pending);
+        else
+        {
+            writing.insert (writing.end(), pending.begin(), pending.end());
+            pending.clear();
+        }
     }
     if (writing.empty())
         return;
-    // A failure (a read-only library) drops the batch: there is nowhere to keep it.
-    const bool added = writerLibrary().add (writing).result.wasOk();
-    writing.clear();
-    if (added)
+
+    auto& library = writerLibrary();
+    const auto added = library.add (writing);
+    if (added.result.wasOk())
+    {
+        writing.clear();
+        heldBack.store (0);
+        dropReported.store (false);
+        if (failureReported)
+            report ("The recorded patches that were waiting are in the library now.");
+        failureReported = false;
         changeBroadcaster.sendChangeMessage();
+        return;
+    }
+
+    if (! library.isWritable())
+    {
+        // The opening said why nothing is recorded; there is nowhere to keep them.
+        dropped.fetch_add ((std::int64_t) writing.size());
+        writing.clear();
+        heldBack.store (0);
+        return;
+    }
+
+    // Kept for the next try (another program holds the library, the disk is full...): said
+    // once, and again only after they could be written.
+    heldBack.store ((std::int64_t) writing.size());
+    if (! failureReported)
+        report (juce::String ((int) writing.size()) + " recorded patches could not be written to the library yet. They are kept"
+                " and written as soon as it can be done.\n" + added.result.getErrorMessage());
+    failureReported = true;
+    if (! retryPosted)
+    {
+        retryPosted = true;
+        writerThread.postAfter ([this] {
+            retryPosted = false;
+            writePending();
+        }, waits.recordRetryMs);
+    }
 }
 
 //==============================================================================

@@ -27,8 +27,9 @@ namespace lumo::library
 class AsyncLibrary
 {
 public:
-    /** Recorded patches wait at most this many at a time for the writing thread; more are
-        dropped and counted (a writing thread that falls this far behind has stopped). */
+    /** Recorded patches wait at most this many at a time for the writing thread (those it could
+        not write yet included); more are dropped, counted and reported (a writing thread that
+        falls this far behind has stopped). */
     static constexpr size_t maximumPendingPatches = 65536;
 
     /** Recorded patches are written this long after the first of them arrives, together with
@@ -38,8 +39,11 @@ public:
     static constexpr int recordingBatchMs = 200;
 
     /** `onOpened` is told, once, on the message thread, how the library opened; show its
-        message when it has one. */
-    explicit AsyncLibrary (const juce::File& file, std::function<void (const LibraryOpening&)> onOpened = {});
+        message when it has one. `onProblem` is told, on the message thread, what the user
+        must know later on: recorded patches that could not be written yet (they are kept and
+        tried again), or dropped, or damage that the check in the background found. */
+    explicit AsyncLibrary (const juce::File& file, std::function<void (const LibraryOpening&)> onOpened = {},
+                           std::function<void (const juce::String&)> onProblem = {}, LockWaits waits = {});
     /** Writes the patches recorded so far, then stops both threads (an import stops after
         its current file). */
     ~AsyncLibrary();
@@ -53,8 +57,11 @@ public:
     void record (const Byte* patch224, const PatchSource& source);
     void setRecording (bool shouldRecord) noexcept { recording.store (shouldRecord); }
     bool isRecording() const noexcept { return recording.load(); }
-    /** Patches dropped because the queue was full. */
+    /** Patches dropped because the queue was full, or because the library cannot be written
+        (which the opening said). */
     std::int64_t droppedPatches() const noexcept { return dropped.load(); }
+    /** Recorded patches the writing thread could not write yet and will try again. */
+    std::int64_t patchesHeldBack() const noexcept { return heldBack.load(); }
 
     /** Sends a change message (on the message thread, several coalesced into one) after the
         writing thread has changed the library: recorded patches, imports, the user's changes.
@@ -104,9 +111,13 @@ private:
     Library& readerLibrary();
     void writePending();
     void deliver (std::function<void()> onMessageThread);
+    void report (const juce::String& problem);
+    void checkInBackground (const LibraryOpening& opening);
 
     const juce::File file;
     std::function<void (const LibraryOpening&)> openedCallback;
+    std::function<void (const juce::String&)> problemCallback;
+    const LockWaits waits;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     LibraryCopies copies;
 
@@ -118,14 +129,22 @@ private:
 
     std::atomic<bool> recording { true };
     std::atomic<std::int64_t> dropped { 0 };
+    std::atomic<bool> dropReported { false };
+    std::atomic<std::int64_t> heldBack { 0 };
     std::mutex pendingLock;
     std::vector<PatchSighting> pending;
-    std::vector<PatchSighting> writing; // the writing thread's
+    // The writing thread's: patches being written, and those a failed write kept for the next try.
+    std::vector<PatchSighting> writing;
+    bool retryPosted = false;
+    bool failureReported = false;
+    std::atomic<bool> stopChecking { false };
     std::vector<std::weak_ptr<ImportControl>> imports; // the message thread's
     juce::ChangeBroadcaster changeBroadcaster; // outlives the threads below
 
     SerialWorker writerThread { "Library writer" };
     SerialWorker readerThread { "Library reader" };
+    // Checks every page of a library that was closed cleanly, without holding up the others.
+    SerialWorker checkThread { "Library check" };
 };
 
 //==============================================================================

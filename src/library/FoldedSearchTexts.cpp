@@ -1,5 +1,7 @@
 #include "library/FoldedSearchTexts.h"
 
+#include "library/SoundIdentity.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -126,15 +128,31 @@ void FoldedSearchTexts::loadIfStale (sqlite::Database& db)
     starts.clear();
     ids.clear();
     values.clear();
-    auto rows = db.prepare ("SELECT rowid, words FROM sound_text ORDER BY rowid");
-    std::string folded;
+    // A sound's words are its names and the words for its values, as the trigram index holds
+    // them name by name; read in id order along the names' index, so nothing is sorted.
+    auto rows = db.prepare ("SELECT n.sound_id, n.text, s.category, s.voice_mode, s.wavetable1, s.wavetable2"
+                            " FROM names n JOIN sounds s ON s.id = n.sound_id ORDER BY n.sound_id");
+    SoundId sound = 0;
+    SoundTraits traits;
+    juce::StringArray names;
+    const auto finishSound = [&] {
+        if (names.isEmpty())
+            return;
+        const auto entry = entryOf (foldedText (searchWords (traits, names)));
+        append (sound, entry.names, entry.values);
+        names.clearQuick();
+    };
     while (rows.step())
     {
-        folded.clear();
-        appendFolded (folded, rows.blob (1), (size_t) rows.blobSize (1));
-        const auto entry = entryOf (folded);
-        append (rows.integer (0), entry.names, entry.values);
+        if (rows.integer (0) != sound)
+        {
+            finishSound();
+            sound = rows.integer (0);
+            traits = { (int) rows.integer (2), (int) rows.integer (3), (int) rows.integer (4), (int) rows.integer (5) };
+        }
+        names.add (rows.text (1));
     }
+    finishSound();
     block.shrink_to_fit();
     starts.shrink_to_fit();
     ids.shrink_to_fit();
@@ -154,19 +172,38 @@ void FoldedSearchTexts::followCommitted (const WrittenChanges& changes, std::int
     if (changes.words.empty() && changes.removed.empty())
         return;
 
-    // The newest words of each sound written, folded.
-    std::map<SoundId, Entry> written;
+    // What each sound written gained, folded: a new sound's names and value words, or a known
+    // sound's new names (a bare name: its value words are the ones the copy has).
+    struct Gained
+    {
+        std::string names;
+        bool hasValues = false;
+        ValueWords values {};
+    };
+    std::map<SoundId, Gained> gained;
     for (const auto& [id, words] : changes.words)
-        written[id] = entryOf (foldedText (words));
+    {
+        const auto folded = foldedText (words);
+        const auto entry = entryOf (folded);
+        auto& g = gained[id];
+        if (! g.names.empty())
+            g.names += '\n';
+        g.names.append (entry.names, 0, entry.names.size() - 1); // without its ending zero
+        if (std::count (folded.begin(), folded.end(), '\n') >= valueWordLines)
+        {
+            g.hasValues = true;
+            g.values = entry.values;
+        }
+    }
     const std::set<SoundId> removed (changes.removed.begin(), changes.removed.end());
 
     // Sounds added after every sound the copy holds (an import, a fetch): their texts go on
     // the end. Anything else is merged into a new block in id order.
-    const bool onlyAppended = removed.empty() && (ids.empty() || written.empty() || written.begin()->first > ids.back());
+    const bool onlyAppended = removed.empty() && (ids.empty() || gained.empty() || gained.begin()->first > ids.back());
     if (onlyAppended)
     {
-        for (const auto& [id, entry] : written)
-            append (id, entry.names, entry.values);
+        for (const auto& [id, g] : gained)
+            append (id, g.names + '\0', g.values);
         return;
     }
 
@@ -179,29 +216,39 @@ void FoldedSearchTexts::followCommitted (const WrittenChanges& changes, std::int
     ids.clear();
     values.clear();
     block.reserve (oldBlock.size());
-    auto next = written.begin();
-    auto takeWritten = [&] (bool before, SoundId limit) {
-        for (; next != written.end() && (! before || next->first < limit); ++next)
+    auto next = gained.begin();
+    auto takeNew = [&] (bool before, SoundId limit) {
+        for (; next != gained.end() && (! before || next->first < limit); ++next)
             if (removed.count (next->first) == 0)
-                append (next->first, next->second.names, next->second.values);
+                append (next->first, next->second.names + '\0', next->second.values);
     };
     for (size_t row = 0; row < oldIds.size(); ++row)
     {
         const auto id = oldIds[row];
-        takeWritten (true, id);
-        const bool rewritten = next != written.end() && next->first == id;
+        takeNew (true, id);
+        const bool grew = next != gained.end() && next->first == id;
         if (removed.count (id) == 0)
         {
-            const auto end = row + 1 < oldStarts.size() ? oldStarts[row + 1] : oldBlock.size();
-            if (rewritten)
-                append (id, next->second.names, next->second.values);
+            // The old names without their ending zero, then what the sound gained.
+            const auto end = (row + 1 < oldStarts.size() ? oldStarts[row + 1] : oldBlock.size()) - 1;
+            const auto old = std::string_view (oldBlock).substr (oldStarts[row], end - oldStarts[row]);
+            if (grew)
+            {
+                std::string names (old);
+                names += '\n';
+                names += next->second.names;
+                names += '\0';
+                append (id, names, next->second.hasValues ? next->second.values : oldValues[row]);
+            }
             else
-                append (id, std::string_view (oldBlock).substr (oldStarts[row], end - oldStarts[row]), oldValues[row]);
+            {
+                append (id, std::string_view (oldBlock).substr (oldStarts[row], end + 1 - oldStarts[row]), oldValues[row]);
+            }
         }
-        if (rewritten)
+        if (grew)
             ++next;
     }
-    takeWritten (false, 0);
+    takeNew (false, 0);
 }
 
 int FoldedSearchTexts::timesLoaded() const

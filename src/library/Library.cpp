@@ -5,17 +5,6 @@
 
 namespace lumo::library
 {
-namespace
-{
-    void bindOptional (sqlite::Statement& s, int parameter, int value)
-    {
-        if (value >= 0)
-            s.bind (parameter, value);
-        else
-            s.bindNull (parameter);
-    }
-} // namespace
-
 struct Library::Statements
 {
     explicit Statements (sqlite::Database& db)
@@ -27,31 +16,34 @@ struct Library::Statements
           insertBody (db.prepare ("INSERT INTO sound_bodies (sound_id, body) VALUES (?1, ?2)")),
           findName (db.prepare ("SELECT id FROM names WHERE sound_id = ?1 AND bytes = ?2")),
           insertName (db.prepare ("INSERT INTO names (sound_id, bytes, text, first_seen) VALUES (?1, ?2, ?3, ?4)")),
-          insertSource (db.prepare ("INSERT INTO sources (sound_id, name_id, kind, time, bank, slot, path)"
-                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+          // A source seen again is counted on its row.
+          noteSource (db.prepare ("INSERT INTO sources (sound_id, name_id, kind, bank, slot, path, time, last_time, count)"
+                                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, 1)"
+                                  " ON CONFLICT (sound_id, name_id, kind, bank, slot, path) DO UPDATE SET"
+                                  " count = count + 1, time = min(time, excluded.time), last_time = max(last_time, excluded.last_time)")),
           touchSound (db.prepare ("UPDATE sounds SET last_source_kind = ?2, last_source_time = ?3,"
                                   " source_kinds = source_kinds | ?4 WHERE id = ?1")),
           setNameId (db.prepare ("UPDATE sounds SET name_id = ?2 WHERE id = ?1")),
           rename (db.prepare ("UPDATE sounds SET name = ?3, name_id = ?2 WHERE id = ?1 AND name_id IS NOT ?2")),
-          namesOf (db.prepare ("SELECT text FROM names WHERE sound_id = ?1 ORDER BY id")),
-          insertWords (db.prepare ("INSERT INTO sound_text (rowid, words) VALUES (?1, ?2)")),
-          updateWords (db.prepare ("UPDATE sound_text SET words = ?2 WHERE rowid = ?1")),
+          insertWords (db.prepare ("INSERT INTO name_words (rowid, words, sound_id) VALUES (?1, ?2, ?3)")),
           raiseRevision (db.prepare ("UPDATE library_state SET revision = revision + 1 RETURNING revision")),
           soundRow (db.prepare ((std::string ("SELECT ") + soundRowColumns + " FROM sounds s WHERE s.id = ?1").c_str())),
           soundPatch (db.prepare ("SELECT b.body, n.bytes FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id"
                                   " JOIN names n ON n.id = s.name_id WHERE s.id = ?1")),
           setFavourite (db.prepare ("UPDATE sounds SET favourite = ?2 WHERE id = ?1")),
           setHidden (db.prepare ("UPDATE sounds SET hidden = ?2 WHERE id = ?1")),
-          deleteWords (db.prepare ("DELETE FROM sound_text WHERE rowid = ?1")),
+          nameIdsOf (db.prepare ("SELECT id FROM names WHERE sound_id = ?1")),
+          deleteWords (db.prepare ("DELETE FROM name_words WHERE rowid = ?1")),
           deleteSound (db.prepare ("DELETE FROM sounds WHERE id = ?1")),
           namesForDetails (db.prepare ("SELECT bytes, text, first_seen FROM names WHERE sound_id = ?1 ORDER BY first_seen, id")),
-          sourcesForDetails (db.prepare ("SELECT so.kind, so.time, so.bank, so.slot, so.path, n.text FROM sources so"
-                                         " JOIN names n ON n.id = so.name_id WHERE so.sound_id = ?1 ORDER BY so.time, so.id"))
+          sourcesForDetails (db.prepare ("SELECT so.kind, so.time, so.bank, so.slot, so.path, n.text, so.last_time, so.count"
+                                         " FROM sources so JOIN names n ON n.id = so.name_id WHERE so.sound_id = ?1"
+                                         " ORDER BY so.time, so.id"))
     {
     }
 
-    sqlite::Statement findSound, insertSound, insertBody, findName, insertName, insertSource, touchSound, setNameId,
-        rename, namesOf, insertWords, updateWords, raiseRevision, soundRow, soundPatch, setFavourite, setHidden, deleteWords, deleteSound,
+    sqlite::Statement findSound, insertSound, insertBody, findName, insertName, noteSource, touchSound, setNameId, rename,
+        insertWords, raiseRevision, soundRow, soundPatch, setFavourite, setHidden, nameIdsOf, deleteWords, deleteSound,
         namesForDetails, sourcesForDetails;
 };
 
@@ -94,19 +86,40 @@ juce::Result Library::write (const std::function<void (SimilarityIndex::Changes&
     try
     {
         SimilarityIndex::Changes changes;
-        sqlite::Transaction transaction (db);
+        auto transaction = beginWriting();
         body (changes);
         auto& raise = statements->raiseRevision;
         raise.step();
         const auto revision = raise.integer (0);
         raise.reset();
-        similarity->commitWith ([&] { transaction.commit(); }, changes, revision);
+        similarity->commitWith ([&] { transaction->commit(); }, changes, revision);
         searchTexts->followCommitted (changes, revision);
         return juce::Result::ok();
     }
     catch (const sqlite::Error& e)
     {
+        if (e.meansBusy())
+            return juce::Result::fail ("The library could not be changed: another program kept it locked for over "
+                                       + juce::String (openedAs.waits.writeAttempts * openedAs.waits.busyTimeoutMs / 1000)
+                                       + " s (" + juce::String (e.what()) + ").");
         return juce::Result::fail ("The library could not be changed: " + juce::String (e.what()) + ".");
+    }
+}
+
+std::unique_ptr<sqlite::Transaction> Library::beginWriting()
+{
+    // Each try waits the busy timeout for the lock; nothing has been done when one fails.
+    for (int attempt = 1;; ++attempt)
+    {
+        try
+        {
+            return std::make_unique<sqlite::Transaction> (db);
+        }
+        catch (const sqlite::Error& e)
+        {
+            if (! e.meansBusy() || attempt >= openedAs.waits.writeAttempts)
+                throw;
+        }
     }
 }
 
@@ -162,28 +175,20 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
         nameId = db.lastInsertRowId();
         added.newName = ! added.newSound;
 
-        juce::StringArray names;
-        if (added.newSound)
-            names.add (text);
-        else
-        {
-            s.namesOf.bind (1, added.sound);
-            while (s.namesOf.step())
-                names.add (s.namesOf.text (0));
-            s.namesOf.reset();
-        }
-        auto words = searchWords (traits, names);
-        auto& write = added.newSound ? s.insertWords : s.updateWords;
-        write.bind (1, added.sound).bind (2, words).run();
-        changes.words.push_back ({ added.sound, std::move (words) });
+        // A row of words for this name alone: the sound's other names stay as they are.
+        s.insertWords.bind (1, nameId).bind (2, searchWords (traits, juce::StringArray (text))).bind (3, added.sound).run();
+        changes.words.push_back ({ added.sound, added.newSound ? searchWords (traits, juce::StringArray (text))
+                                                                : withoutLineBreaks (text) });
     }
 
-    s.insertSource.bind (1, added.sound).bind (2, nameId).bind (3, (int) source.kind).bind (4, sighting.time);
-    bindOptional (s.insertSource, 5, source.bank);
-    bindOptional (s.insertSource, 6, source.slot);
-    if (source.path.isNotEmpty())
-        s.insertSource.bind (7, source.path);
-    s.insertSource.run();
+    s.noteSource.bind (1, added.sound)
+        .bind (2, nameId)
+        .bind (3, (int) source.kind)
+        .bind (4, source.bank >= 0 ? source.bank : -1)
+        .bind (5, source.slot >= 0 ? source.slot : -1)
+        .bind (6, source.path)
+        .bind (7, sighting.time)
+        .run();
 
     // The table shows the name a sound was last seen with.
     if (added.newSound)
@@ -282,6 +287,8 @@ std::optional<SoundDetails> Library::details (SoundId sound)
             r.source.slot = sources.isNull (3) ? -1 : (int) sources.integer (3);
             r.source.path = sources.text (4);
             r.name = sources.text (5);
+            r.lastTime = sources.integer (6);
+            r.count = (int) sources.integer (7);
             d.sources.push_back (r);
         }
         sources.reset();
@@ -329,9 +336,16 @@ juce::Result Library::setHidden (const std::vector<SoundId>& sounds, bool hidden
 juce::Result Library::deleteSounds (const std::vector<SoundId>& sounds)
 {
     return write ([&] (SimilarityIndex::Changes& changes) {
+        auto& names = statements->nameIdsOf;
         for (auto id : sounds)
         {
-            statements->deleteWords.bind (1, id).run();
+            std::vector<std::int64_t> nameIds;
+            names.bind (1, id);
+            while (names.step())
+                nameIds.push_back (names.integer (0));
+            names.reset();
+            for (auto nameId : nameIds)
+                statements->deleteWords.bind (1, nameId).run();
             statements->deleteSound.bind (1, id).run();
             changes.removed.push_back (id);
         }

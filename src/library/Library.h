@@ -7,24 +7,28 @@
 // to the sound it already is, never a second sound. `fingerprint` (a 64-bit hash of the 202
 // bytes) finds the candidates; the stored bytes decide.
 //
-// Tables (schema version 2, in PRAGMA user_version; LibrarySchema.cpp migrates forward).
-//   sounds       id, fingerprint, category, first_seen; and, for the table: name (the name
+// Tables (schema version 3, in PRAGMA user_version; LibrarySchema.cpp migrates forward).
+//   sounds       id (never given twice), fingerprint, category, first_seen; and, for the table: name (the name
 //                last seen), name_id, voice_mode, wavetable1, wavetable2, favourite, hidden,
 //                last_source_kind, last_source_time, source_kinds (a bit per kind of source
 //                it ever came from). Narrow, so that searches that visit many rows stay fast.
 //   sound_bodies the sound's bytes 0..201.
 //   names        every name a sound has had: its 22 bytes exactly, as text, first seen.
-//   sources      every sighting: sound, name, kind, time, bank, slot, path.
+//   sources      every distinct source: sound, name, kind, bank, slot, path (-1, -1, '' for
+//                none), first and last time it was seen, and how many times.
 //   lists        named lists; list_entries: list, position, sound (a sound once per list).
-//   sound_text   FTS5 (trigram) over each sound's names and the words for its category, voice
-//                mode and wavetables; rowid = sound id.
+//   name_words   FTS5 (trigram): for each name (rowid = the name's id), the name and the words
+//                for its sound's category, voice mode and wavetables, and the sound's id; a new
+//                name adds a row, whatever number of names the sound has.
 //   library_state  a revision every write transaction raises.
 // Times are milliseconds since 1970, UTC. Every statement is prepared from fixed text and
 // takes its values as bound parameters; the order of the table is chosen from a fixed set of
 // statements; a search text reaches FTS5 as one quoted string, never as query syntax.
 //
 // Writing. One transaction per call: one per user action, per imported file, per batch of
-// recorded patches. Write-ahead log, so readers on other connections never wait for a writer.
+// recorded patches. Write-ahead log, so readers on other connections never wait for a writer;
+// opening takes the write lock only to make or migrate the file. A write that waits for
+// another program's lock tries again (LockWaits) before it reports failure.
 //
 // Threads. A Library is one connection and belongs to one thread at a time. The command line
 // and the tests use it directly. The program uses AsyncLibrary: a writing thread (recording,
@@ -232,6 +236,9 @@ private:
         similarity index, hands its changes to the search texts, and turns failures into a
         Result for the user. */
     juce::Result write (const std::function<void (SimilarityIndex::Changes&)>& body);
+    /** BEGIN IMMEDIATE, tried again (each try waiting the busy timeout) while another program
+        holds the write lock. */
+    std::unique_ptr<sqlite::Transaction> beginWriting();
     juce::Result readOnlyResult() const;
 
     template <typename Value, typename Body>

@@ -4,8 +4,24 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 namespace lumo::library
 {
+/** How long the library waits for another program that holds its lock (an import in the
+    command line beside the window, say), and how often it tries again before it gives up. */
+struct LockWaits
+{
+    /** One try: how long a connection waits for a lock before SQLite gives up. */
+    int busyTimeoutMs = sqlite::Database::defaultBusyTimeoutMs;
+    /** Tries of a write before it is reported as failed. */
+    int writeAttempts = 3;
+    /** Tries of an opening: a second program waits out a first one's migration. */
+    int openingAttempts = 12;
+    /** How long recorded patches that could not be written wait before the next try. */
+    int recordRetryMs = 2000;
+};
+
 /** How a library file was opened, and what the user must be told about it (once). */
 struct LibraryOpening
 {
@@ -27,6 +43,10 @@ struct LibraryOpening
     juce::String readOnlyReason;
     /** Where a damaged file was moved; empty when none was. */
     juce::File movedAside;
+    /** Whether every page was checked while opening: done when the file was not closed
+        cleanly; otherwise checkLibraryFile does it in the background. */
+    bool pagesChecked = false;
+    LockWaits waits;
 
     bool isWritable() const noexcept { return state == State::writable; }
 };
@@ -46,12 +66,20 @@ struct OpenedLibraryFile
     older file forward; opens a newer one, or one on a read-only location, read-only; moves a
     damaged file (or one that is not a database) aside with the time in its name, with its
     journal files, and starts a new one. Never throws. */
-OpenedLibraryFile openLibraryFile (const juce::File& file);
+OpenedLibraryFile openLibraryFile (const juce::File& file, const LockWaits& waits = {});
 
 /** A second connection to a library that openLibraryFile has already opened (for a thread that
     only reads): read-only, no repairs, no migrations. */
 OpenedLibraryFile openLibraryForReading (const LibraryOpening& primary);
 
-/** The pragmas every connection runs with: write-ahead log, foreign keys, a busy timeout. */
+/** The pragmas every connection runs with: write-ahead log, foreign keys. (The busy timeout
+    is set as the connection opens.) */
 void configureConnection (sqlite::Database& db, bool writable);
+
+/** Checks every page of a library that was opened without that check, on a connection of its
+    own that never waits for a writer. Returns what to tell the user, empty when the file is
+    whole (or was checked while opening, or could not be read for another reason). A damaged
+    file is marked so that the next opening checks it again and moves it aside. Returns early,
+    with nothing to say, once `stop` is set. */
+juce::String checkLibraryFile (const LibraryOpening& opening, const std::atomic<bool>& stop);
 } // namespace lumo::library

@@ -90,9 +90,12 @@ CREATE TABLE library_state (revision INTEGER NOT NULL);
 INSERT INTO library_state (revision) VALUES (1);
 
 UPDATE sounds SET (name_id, last_source_kind, last_source_time) =
-    (SELECT name_id, kind, time FROM sources WHERE sources.sound_id = sounds.id ORDER BY time DESC, id DESC LIMIT 1);
+    (SELECT name_id, kind, time FROM sources WHERE sources.sound_id = sounds.id ORDER BY time DESC, id DESC LIMIT 1)
+    WHERE EXISTS (SELECT 1 FROM sources WHERE sources.sound_id = sounds.id);
 UPDATE sounds SET name_id = (SELECT min(id) FROM names WHERE names.sound_id = sounds.id) WHERE name_id IS NULL;
-UPDATE sounds SET last_source_kind = 0, last_source_time = first_seen WHERE last_source_kind IS NULL;
+-- A sound without a source (a first version could leave one) was last seen when first seen.
+UPDATE sounds SET last_source_time = first_seen
+    WHERE NOT EXISTS (SELECT 1 FROM sources WHERE sources.sound_id = sounds.id);
 UPDATE sounds SET source_kinds =
     (SELECT coalesce(sum(DISTINCT 1 << kind), 0) FROM sources WHERE sources.sound_id = sounds.id);
 )sql";
@@ -133,24 +136,135 @@ UPDATE sounds SET source_kinds =
             addWords.bind (1, id).bind (2, searchWords (traits, names)).run();
         }
     }
+
+    // Version 3: sound ids are never given twice (lists, and what refers to a sound, must not
+    // come to mean another one after the newest sound is deleted); one source row per distinct
+    // source, with how often and when it was last seen, instead of a row per sighting; search
+    // words per name, so that a new name adds a row instead of rewriting the sound's whole
+    // text (which made a sound with thousands of names quadratic to import). Every change to
+    // a table rebuilds it (foreign keys are off meanwhile, as SQLite's way of altering a table
+    // asks).
+    const char* const version3Changes = R"sql(
+CREATE TABLE sounds_v3 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    fingerprint INTEGER NOT NULL,
+    category INTEGER NOT NULL,
+    first_seen INTEGER NOT NULL,
+    name TEXT NOT NULL DEFAULT '',
+    name_id INTEGER,
+    voice_mode INTEGER NOT NULL DEFAULT 0,
+    wavetable1 INTEGER NOT NULL DEFAULT 0,
+    wavetable2 INTEGER NOT NULL DEFAULT 0,
+    favourite INTEGER NOT NULL DEFAULT 0,
+    hidden INTEGER NOT NULL DEFAULT 0,
+    last_source_kind INTEGER NOT NULL DEFAULT 0,
+    last_source_time INTEGER NOT NULL DEFAULT 0,
+    source_kinds INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO sounds_v3 (id, fingerprint, category, first_seen, name, name_id, voice_mode, wavetable1, wavetable2,
+                       favourite, hidden, last_source_kind, last_source_time, source_kinds)
+    SELECT id, fingerprint, category, first_seen, name, name_id, voice_mode, wavetable1, wavetable2,
+           favourite, hidden, last_source_kind, last_source_time, source_kinds FROM sounds;
+DROP TABLE sounds;
+ALTER TABLE sounds_v3 RENAME TO sounds;
+CREATE INDEX sounds_by_fingerprint ON sounds (fingerprint);
+CREATE INDEX sounds_by_name ON sounds (name COLLATE NOCASE);
+CREATE INDEX sounds_by_category ON sounds (category, name COLLATE NOCASE);
+CREATE INDEX sounds_by_voice_mode ON sounds (voice_mode, name COLLATE NOCASE);
+CREATE INDEX sounds_by_wavetable1 ON sounds (wavetable1, name COLLATE NOCASE);
+CREATE INDEX sounds_by_wavetable2 ON sounds (wavetable2, name COLLATE NOCASE);
+CREATE INDEX sounds_by_first_seen ON sounds (first_seen);
+CREATE INDEX sounds_by_last_source ON sounds (last_source_time);
+CREATE INDEX sounds_by_favourite ON sounds (favourite, name COLLATE NOCASE);
+CREATE INDEX sounds_by_filters ON sounds (hidden, favourite, category, voice_mode, source_kinds);
+
+-- No bank, slot or path is -1, -1 and '' (not NULL), so that a source is one row however
+-- often it is seen.
+CREATE TABLE sources_v3 (
+    id INTEGER PRIMARY KEY,
+    sound_id INTEGER NOT NULL REFERENCES sounds (id) ON DELETE CASCADE,
+    name_id INTEGER NOT NULL REFERENCES names (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    bank INTEGER NOT NULL,
+    slot INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    time INTEGER NOT NULL,
+    last_time INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    UNIQUE (sound_id, name_id, kind, bank, slot, path)
+);
+INSERT INTO sources_v3 (sound_id, name_id, kind, bank, slot, path, time, last_time, count)
+    SELECT sound_id, name_id, kind, coalesce(bank, -1), coalesce(slot, -1), coalesce(path, ''), min(time), max(time), count(*)
+    FROM sources GROUP BY sound_id, name_id, kind, coalesce(bank, -1), coalesce(slot, -1), coalesce(path, '')
+    ORDER BY min(time), min(id);
+DROP TABLE sources;
+ALTER TABLE sources_v3 RENAME TO sources;
+CREATE INDEX sources_by_name ON sources (name_id);
+
+DROP TABLE sound_text;
+CREATE VIRTUAL TABLE name_words USING fts5 (words, sound_id UNINDEXED, tokenize = 'trigram');
+)sql";
+
+    /** A row of search words per name: the name and the words for its sound's values. */
+    void fillVersion3Words (sqlite::Database& db)
+    {
+        auto names = db.prepare ("SELECT n.id, n.sound_id, n.text, s.category, s.voice_mode, s.wavetable1, s.wavetable2"
+                                 " FROM names n JOIN sounds s ON s.id = n.sound_id");
+        auto addWords = db.prepare ("INSERT INTO name_words (rowid, words, sound_id) VALUES (?1, ?2, ?3)");
+        while (names.step())
+        {
+            const SoundTraits traits { (int) names.integer (3), (int) names.integer (4), (int) names.integer (5),
+                                       (int) names.integer (6) };
+            addWords.bind (1, names.integer (0))
+                .bind (2, searchWords (traits, juce::StringArray (names.text (2))))
+                .bind (3, names.integer (1))
+                .run();
+        }
+    }
 } // namespace
 
-void bringUpToDate (sqlite::Database& db)
+void bringUpToDate (sqlite::Database& db) { bringUpTo (db, currentVersion); }
+
+void bringUpTo (sqlite::Database& db, int target)
 {
+    // Tables are rebuilt below: a dropped table's rows must not take their dependants with them.
+    db.execute ("PRAGMA foreign_keys = OFF");
+    struct ForeignKeysBackOn
+    {
+        sqlite::Database& db;
+        ~ForeignKeysBackOn()
+        {
+            try
+            {
+                db.execute ("PRAGMA foreign_keys = ON");
+            }
+            catch (const sqlite::Error&)
+            {
+            }
+        }
+    } backOn { db };
+
     sqlite::Transaction transaction (db);
     auto version = db.queryInteger ("PRAGMA user_version");
 
-    if (version == 0)
+    if (version == 0 && target >= 1)
     {
         db.execute (version1Tables);
         version = 1;
     }
-    if (version == 1)
+    if (version == 1 && target >= 2)
     {
         db.execute (version2Changes);
         fillVersion2FromBodies (db);
         db.execute ("PRAGMA user_version = 2");
         version = 2;
+    }
+    if (version == 2 && target >= 3)
+    {
+        db.execute (version3Changes);
+        fillVersion3Words (db);
+        db.execute ("PRAGMA user_version = 3");
+        version = 3;
     }
 
     transaction.commit();

@@ -254,7 +254,7 @@ Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
     plan.hasText = true;
     if (text.length() >= 3)
     {
-        auto& matches = statement ("SELECT rowid FROM sound_text WHERE sound_text MATCH ?1");
+        auto& matches = statement ("SELECT DISTINCT sound_id FROM name_words WHERE name_words MATCH ?1 ORDER BY sound_id");
         matches.bind (1, quotedForFts (text));
         while (matches.step())
             plan.matches.push_back (matches.integer (0));

@@ -18,6 +18,7 @@ juce::String sourceKindText (SourceKind kind)
         case SourceKind::commit: return "Commit";
         case SourceKind::exportFile: return "Export";
         case SourceKind::addToLibrary: return "Add to Library";
+        case SourceKind::editBuffer: return "Lumo edit buffer";
     }
     return {};
 }

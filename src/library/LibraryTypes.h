@@ -26,7 +26,7 @@ using lumo::numSourceKinds;
 using lumo::PatchSource;
 using lumo::SourceKind;
 
-/** "Bank fetch", "Backup", "File", "Commit", "Export", "Add to Library". */
+/** "Bank fetch", "Backup", "File", "Commit", "Export", "Add to Library", "Lumo edit buffer". */
 juce::String sourceKindText (SourceKind kind);
 
 /** Where exactly, in words: "Bank C, slot 12", "/home/me/Pads.syx, slot 3", "Add to Library". */
@@ -77,7 +77,11 @@ struct NameRecord
 struct SourceRecord
 {
     PatchSource source;
+    /** When it was first seen from this source, and last. */
     TimeMs time = 0;
+    TimeMs lastTime = 0;
+    /** How many times it was seen from this source. */
+    int count = 1;
     /** The name the patch had when it came from this source. */
     juce::String name;
 };
@@ -87,7 +91,7 @@ struct SoundDetails
     SoundRow row;
     /** Every name the sound has had, oldest first. */
     std::vector<NameRecord> names;
-    /** Every source, oldest first. */
+    /** Every distinct source, oldest first. */
     std::vector<SourceRecord> sources;
 };
 

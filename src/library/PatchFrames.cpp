@@ -12,13 +12,42 @@ namespace
     constexpr size_t headerSize = (size_t) sysex::payloadOffset;
     constexpr size_t checksumOffset = headerSize + PatchRecord::numParameters;
 
-    bool startsPatchFrame (const Byte* data, size_t available)
+    constexpr size_t patchHeaderBytes = 6;
+
+    /** Whether the byte at `index` (1..5) of a frame's header is what a patch frame has there. */
+    bool patchHeaderByte (size_t index, Byte b)
     {
-        if (available < 6)
-            return false;
-        const Byte command = data[4];
-        return data[1] == sysex::manufacturerId && data[2] == sysex::modelId && data[3] < 0x80
-               && (command == sysex::command::patchDump || command == sysex::command::patchReply) && data[5] == 0x00;
+        switch (index)
+        {
+            case 1: return b == sysex::manufacturerId;
+            case 2: return b == sysex::modelId;
+            case 3: return b < 0x80;
+            case 4: return b == sysex::command::patchDump || b == sysex::command::patchReply;
+            case 5: return b == 0x00;
+        }
+        return false;
+    }
+
+    enum class Start
+    {
+        notOurs,
+        patchFrame,
+        /** Our maker's and model's bytes, then the header ends early (the data ends, or a
+            byte above 7F comes) with every byte there so far a patch frame's: a cut frame. */
+        cutHeader
+    };
+
+    Start startOf (const Byte* data, size_t available)
+    {
+        constexpr size_t identifiedAfter = 3; // F0, maker, model
+        for (size_t i = 1; i < patchHeaderBytes; ++i)
+        {
+            if (i >= available || data[i] >= 0x80)
+                return i >= identifiedAfter ? Start::cutHeader : Start::notOurs;
+            if (! patchHeaderByte (i, data[i]))
+                return Start::notOurs;
+        }
+        return Start::patchFrame;
     }
 } // namespace
 
@@ -35,7 +64,14 @@ PatchFrameScan findPatchFrames (const Byte* data, size_t size)
             break;
 
         const size_t available = size - position;
-        if (! startsPatchFrame (start, available))
+        const auto kind = startOf (start, available);
+        if (kind == Start::cutHeader)
+        {
+            ++scan.damaged;
+            ++position;
+            continue;
+        }
+        if (kind == Start::notOurs)
         {
             ++position; // another message, or stray bytes: look for the next start
             continue;

@@ -46,7 +46,9 @@ bool Error::meansReadOnly() const noexcept
     return resultCode == SQLITE_READONLY || resultCode == SQLITE_CANTOPEN || resultCode == SQLITE_PERM;
 }
 
-Database::Database (const juce::File& file, Access access)
+bool Error::meansBusy() const noexcept { return resultCode == SQLITE_BUSY || resultCode == SQLITE_LOCKED; }
+
+Database::Database (const juce::File& file, Access access, int busyTimeoutMs)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = file.getFullPathName().toStdString();
@@ -54,6 +56,10 @@ Database::Database (const juce::File& file, Access access)
     {
         case Access::readWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
         case Access::readOnly: flags |= SQLITE_OPEN_READONLY; break;
+        case Access::readOnlyPrivateLogIndex:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = uriPath (file) + "?readonly_shm=1";
+            break;
         case Access::readOnlyImmutable:
             flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
             name = uriPath (file) + "?immutable=1";
@@ -69,6 +75,7 @@ Database::Database (const juce::File& file, Access access)
         throw Error (result, message);
     }
     sqlite3_extended_result_codes (opened, 0);
+    sqlite3_busy_timeout (opened, busyTimeoutMs);
     handle = opened;
 }
 

@@ -29,6 +29,9 @@ public:
     /** The file or its folder cannot be written. */
     bool meansReadOnly() const noexcept;
 
+    /** Another connection held the lock longer than the busy timeout. */
+    bool meansBusy() const noexcept;
+
 private:
     int resultCode;
 };
@@ -42,13 +45,22 @@ public:
     {
         readWriteCreate,
         readOnly,
-        /** Read-only, and the file is taken as unchanging: the way to read a library in a
-            folder where not even the shared-memory file of the write-ahead log can be made. */
+        /** Read-only, with the write-ahead log's shared memory only read: where the folder (or
+            that file) cannot be written, the log is read into private memory instead, so that
+            what it holds is still seen, even when a program that wrote it was killed. */
+        readOnlyPrivateLogIndex,
+        /** Read-only, and the file is taken as unchanging (the write-ahead log is not read):
+            for a library whose log files neither exist nor can be made. */
         readOnlyImmutable
     };
 
+    /** How long a connection waits for another one's lock before it gives up with SQLITE_BUSY. */
+    static constexpr int defaultBusyTimeoutMs = 10000;
+
     Database() = default;
-    Database (const juce::File& file, Access access);
+    /** Opens the file; the busy timeout is set before anything is read, so that even the
+        first read of a file another program is writing waits instead of failing. */
+    Database (const juce::File& file, Access access, int busyTimeoutMs = defaultBusyTimeoutMs);
     /** A private database in memory. */
     static Database inMemory();
 

@@ -14,7 +14,8 @@ struct WrittenChanges
     std::vector<std::pair<SoundId, SoundBody>> added;
     std::vector<SoundId> removed;
     std::vector<std::pair<SoundId, bool>> hidden;
-    /** The search words of new sounds and of sounds that gained a name, in the order written. */
+    /** Search words a write added, in the order written: a new sound's (its name and the words
+        for its values), or the new name of a sound that was there. */
     std::vector<std::pair<SoundId, juce::String>> words;
 
     bool empty() const noexcept { return added.empty() && removed.empty() && hidden.empty() && words.empty(); }

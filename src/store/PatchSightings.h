@@ -14,10 +14,11 @@ enum class SourceKind : int
     file = 3,         // a patch or bank file (loaded, dropped or imported): its path, slot for bank files
     commit = 4,       // written to the synthesizer: bank and slot
     exportFile = 5,   // saved or exported to a file: its path, slot for bank files
-    addToLibrary = 6  // the user's "Add to Library"
+    addToLibrary = 6, // the user's "Add to Library"
+    editBuffer = 7    // Lumo's edit buffer (Sync from Synth, or a patch Lumo sent of itself): no bank or slot
 };
 
-constexpr int numSourceKinds = 6;
+constexpr int numSourceKinds = 7;
 
 struct PatchSource
 {

@@ -169,7 +169,8 @@ void SoundStore::receivePatchReply (const Byte* patch, Byte checksum, Byte bank,
         // The edit buffer's reply names no stored patch; a bank byte past Z names none either.
         constexpr int numSynthBanks = 26;
         const bool stored = bank < numSynthBanks && isValidSlot (program);
-        patchSightings->patchSeen (patch, { SourceKind::bankFetch, stored ? (int) bank : -1, stored ? (int) program : -1, {} });
+        const auto kind = bank == sysex::editBufferBank ? SourceKind::editBuffer : SourceKind::bankFetch;
+        patchSightings->patchSeen (patch, { kind, stored ? (int) bank : -1, stored ? (int) program : -1, {} });
     }
 
     if (bank != sysex::editBufferBank)

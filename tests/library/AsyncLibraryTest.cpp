@@ -174,3 +174,39 @@ TEST (AsyncLibrary, ALibraryFilledEarlierIsReadWholeWhenOpenedAgain)
     EXPECT_EQ (page->count, 384);
     EXPECT_EQ (page->rows.size(), 50u);
 }
+
+TEST (AsyncLibrary, DamageTheCheckFindsAfterOpeningIsReportedAndTheNextOpeningMovesTheFileAside)
+{
+    // Closed cleanly, then damaged: opening does not look at every page (that is for files
+    // not closed cleanly); the check in the background does, and says so.
+    TemporaryFolder temp;
+    const auto file = temp.file ("library.sqlite");
+    juce::Random random (65);
+    {
+        Library filled (file);
+        std::vector<PatchSighting> sightings;
+        for (int i = 0; i < 600; ++i)
+            sightings.push_back (PatchSighting::of (randomPatch (random).data(), { SourceKind::file, -1, i % 128, "/banks/All.syx" }, 1000 + i));
+        ASSERT_TRUE (filled.add (sightings).result.wasOk());
+    }
+    overwriteSomePages (file, 66, true);
+
+    std::vector<juce::String> problems;
+    std::optional<LibraryOpening> opened;
+    {
+        AsyncLibrary library (file, [&] (const LibraryOpening& o) { opened = o; },
+                              [&] (const juce::String& problem) { problems.push_back (problem); });
+        library.open();
+        ASSERT_TRUE (pumpUntil ([&] { return ! problems.empty() || (opened && opened->movedAside != juce::File()); }, 20000))
+            << (opened ? opened->message + " state " + juce::String ((int) opened->state) + " checked " + juce::String ((int) opened->pagesChecked) : juce::String ("not opened"));
+    }
+    if (opened && opened->movedAside != juce::File())
+        return; // the damage reached the pages every opening reads: moved aside at once, as it should
+
+    EXPECT_TRUE (problems[0].contains ("is damaged")) << problems[0];
+    EXPECT_TRUE (problems[0].contains ("moved aside")) << problems[0];
+    Library next (file);
+    EXPECT_TRUE (next.isWritable());
+    EXPECT_TRUE (next.opening().message.contains ("moved aside")) << next.opening().message;
+    EXPECT_TRUE (next.opening().movedAside.existsAsFile());
+}

@@ -114,6 +114,31 @@ inline std::vector<library::SoundDetails> everySoundIn (library::AsyncLibrary& l
     return result.value_or (std::vector<library::SoundDetails> {});
 }
 
+/** Random bytes over the start of every third page from the third on (or from about the
+    middle of the file, where rows lie rather than the tables' first pages), as a failing disk
+    or another program might leave a closed library. */
+inline void overwriteSomePages (const juce::File& file, int seed, bool onlyTheSecondHalf = false)
+{
+    juce::MemoryBlock content;
+    file.loadFileAsData (content);
+    juce::Random random (seed);
+    const size_t first = onlyTheSecondHalf ? content.getSize() / 2 / 4096 * 4096 : 8192;
+    for (size_t i = first; i + 4096 < content.getSize(); i += 3 * 4096)
+        for (size_t j = 0; j < 600; ++j)
+            static_cast<char*> (content.getData())[i + j] = (char) random.nextInt (256);
+    file.replaceWithData (content.getData(), content.getSize());
+}
+
+/** Copies the library file with its write-ahead log and shared memory, as a program killed
+    while it had the library open leaves them, into `folder`; returns the copy. */
+inline juce::File copyAsACrashLeavesIt (const juce::File& file, const juce::File& folder)
+{
+    folder.createDirectory();
+    for (const char* suffix : { "", "-wal", "-shm" })
+        juce::File (file.getFullPathName() + suffix).copyFileTo (folder.getChildFile (file.getFileName() + suffix));
+    return folder.getChildFile (file.getFileName());
+}
+
 /** `n` random patches with random names. */
 inline std::vector<library::PatchBytes> randomPatches (juce::Random& random, int n)
 {

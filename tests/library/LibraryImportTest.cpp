@@ -177,4 +177,14 @@ TEST (LibraryImport, ImportingTheSameFolderAgainAddsOnlySources)
     EXPECT_EQ (again.soundsAlreadyThere, 262);
     EXPECT_EQ (again.newNamesForKnownSounds, 0);
     EXPECT_EQ (library.count ({}), 133);
+
+    // Each file's slot is still one source, seen twice.
+    SoundQuery all;
+    for (const auto& row : library.rows (all, 0, 1000))
+    {
+        const auto details = library.details (row.id);
+        ASSERT_TRUE (details);
+        for (const auto& s : details->sources)
+            EXPECT_EQ (s.count, 2) << row.name << " from " << s.source.path << " slot " << s.source.slot;
+    }
 }

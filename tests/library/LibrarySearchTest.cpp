@@ -209,6 +209,40 @@ TEST (LibrarySearch, PagesGiveTheCountAndOneWindow)
     EXPECT_EQ (k.library.page (q, 5, 10).count, 5);
 }
 
+TEST (LibrarySearch, WindowsOfRowsAddUpToTheCount)
+{
+    // As the command line lists a search: rows() window after window, each a separate call.
+    // A search without text once ended after the first window.
+    KnownLibrary k;
+    SoundQuery everything;
+    SoundQuery hiddenToo;
+    hiddenToo.includeHidden = true;
+    SoundQuery wetByFirstSeen;
+    wetByFirstSeen.category = 2;
+    wetByFirstSeen.sort = SortColumn::firstSeen;
+    SoundQuery notFavourites;
+    notFavourites.marks = MarkFilter::neither;
+    notFavourites.descending = true;
+    SoundQuery fromFiles = text ("wet");
+    fromFiles.sourceKind = SourceKind::file;
+    const std::pair<const char*, SoundQuery> cases[] = {
+        { "no text", everything },       { "no text, hidden too", hiddenToo }, { "a filter, no text", wetByFirstSeen },
+        { "marks, no text", notFavourites }, { "long text", text ("wet") },       { "short text", text ("a") },
+        { "text and a filter", fromFiles },
+    };
+    for (const auto& [what, query] : cases)
+    {
+        const auto count = k.library.count (query);
+        EXPECT_GT (count, 1) << what << ": the case shows nothing";
+        std::vector<juce::String> windowed;
+        for (std::int64_t offset = 0; offset < count + 2; offset += 2)
+            for (const auto& row : k.library.rows (query, offset, 2))
+                windowed.push_back (row.name);
+        EXPECT_EQ ((std::int64_t) windowed.size(), count) << what;
+        EXPECT_EQ (windowed, k.names (query)) << what;
+    }
+}
+
 TEST (LibrarySearch, RowsCarryTheWordsOfTheirValues)
 {
     KnownLibrary k;

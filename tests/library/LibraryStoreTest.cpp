@@ -172,3 +172,114 @@ TEST (LibraryStore, MarksAndDeletingLeaveNothingBehind)
     // A deleted sound seen again is a new sound.
     EXPECT_TRUE (f.add (doomedPatch).newSound);
 }
+
+TEST (LibraryStore, TheNewestSoundsIdIsNotGivenAgainAfterItIsDeleted)
+{
+    // A list, or anything else that keeps an id, must never come to mean another sound.
+    FreshLibrary f;
+    juce::Random random (6);
+    const auto first = f.add (randomPatch (random, "Ana"));
+    const auto newest = f.add (randomPatch (random, "Bea"));
+    ASSERT_TRUE (f.library.deleteSounds ({ newest.sound }).wasOk());
+    const auto next = f.add (randomPatch (random, "Cleo"));
+    EXPECT_GT (next.sound, newest.sound);
+
+    // Not after the library is closed and opened again either.
+    ASSERT_TRUE (f.library.deleteSounds ({ next.sound }).wasOk());
+    Library reopened (f.temp.file ("library.sqlite"));
+    const auto later = reopened.add ({ PatchSighting::of (randomPatch (random, "Dee").data(), {}, 2000) });
+    ASSERT_TRUE (later.result.wasOk());
+    EXPECT_GT (later.patches[0].sound, next.sound);
+    EXPECT_TRUE (reopened.row (first.sound));
+}
+
+TEST (LibraryStore, ASourceSeenAgainIsCountedOnItsRow)
+{
+    FreshLibrary f;
+    juce::Random random (7);
+    const auto patch = randomPatch (random, "Init Patch");
+    const PatchSource file { SourceKind::file, -1, 12, juce::CharPointer_UTF8 ("/m\xc3\xbcsic/Bank #1.syx") };
+    const PatchSource fetch { SourceKind::bankFetch, 2, 12, {} };
+    const PatchSource added { SourceKind::addToLibrary };
+    // Seven imports of one folder, fetches, a few adds: four distinct sources (the file
+    // under a second name is one more).
+    for (TimeMs time = 1000; time <= 7000; time += 1000)
+        f.add (patch, file, time);
+    f.add (patch, fetch, 1500);
+    f.add (patch, fetch, 2500);
+    f.add (patch, added, 3000);
+    f.add (patch, added, 300); // a clock put back: the first and last times stay in order
+    f.add (renamed (patch, "Init Patch 2"), file, 8000);
+
+    const auto details = f.library.details (f.add (patch, added, 9000).sound);
+    ASSERT_TRUE (details);
+    struct Expected
+    {
+        SourceKind kind;
+        const char* name;
+        TimeMs first, last;
+        int count;
+    };
+    const Expected expected[] = {
+        { SourceKind::addToLibrary, "Init Patch", 300, 9000, 3 },
+        { SourceKind::file, "Init Patch", 1000, 7000, 7 },
+        { SourceKind::bankFetch, "Init Patch", 1500, 2500, 2 },
+        { SourceKind::file, "Init Patch 2", 8000, 8000, 1 },
+    };
+    ASSERT_EQ (details->sources.size(), std::size (expected));
+    for (size_t i = 0; i < std::size (expected); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& got = details->sources[i];
+        EXPECT_EQ (got.source.kind, expected[i].kind);
+        EXPECT_EQ (got.name, expected[i].name);
+        EXPECT_EQ (got.time, expected[i].first);
+        EXPECT_EQ (got.lastTime, expected[i].last);
+        EXPECT_EQ (got.count, expected[i].count);
+    }
+    EXPECT_EQ (details->sources[1].source.path, file.path);
+    EXPECT_EQ (details->sources[1].source.slot, 12);
+    EXPECT_EQ (details->sources[2].source.bank, 2);
+    EXPECT_EQ (details->row.lastSourceKind, SourceKind::addToLibrary);
+    EXPECT_EQ (details->row.lastSourceTime, 9000);
+}
+
+TEST (LibraryStore, ASoundUnderManyNamesIsFoundByEachAndGoesWhole)
+{
+    // An init patch saved under many names: each name is searchable, by the index and by the
+    // short search, and deleting the sound leaves none of them behind.
+    FreshLibrary f;
+    juce::Random random (8);
+    const auto init = randomPatch (random, "Init");
+    std::vector<PatchSighting> sightings;
+    for (int i = 0; i < 300; ++i)
+        sightings.push_back (PatchSighting::of (renamed (init, "Take " + juce::String (i) + (i % 7 == 0 ? " \"q\"" : "")).data(),
+                                                { SourceKind::file, -1, i % 128, "/banks/Inits.syx" }, 1000 + i));
+    const auto other = f.add (randomPatch (random, "Something Else"));
+    ASSERT_TRUE (f.library.add (sightings).result.wasOk());
+    const auto sound = f.library.add ({ sightings[0] }).patches[0].sound;
+
+    for (const char* text : { "take 299", "TAKE 0", "\"q\"", "e 15", "\"q" })
+    {
+        SoundQuery q;
+        q.text = text;
+        const auto rows = f.library.rows (q, 0, 10);
+        ASSERT_EQ (rows.size(), 1u) << text;
+        EXPECT_EQ (rows[0].id, sound) << text;
+    }
+    const auto details = f.library.details (sound);
+    ASSERT_TRUE (details);
+    EXPECT_EQ (details->names.size(), 300u);
+    EXPECT_EQ (details->row.name, "Take 0 \"q\"");
+
+    ASSERT_TRUE (f.library.deleteSounds ({ sound }).wasOk());
+    for (const char* text : { "take", "\"q" })
+    {
+        SoundQuery q;
+        q.text = text;
+        q.includeHidden = true;
+        EXPECT_EQ (f.library.count (q), 0) << text;
+    }
+    EXPECT_EQ (f.library.count ({}), 1);
+    EXPECT_TRUE (f.library.row (other.sound));
+}

@@ -47,6 +47,13 @@ TEST (PatchFrames, WholeFramesAreFoundAndBrokenOnesCounted)
         { "bad checksum, then the next frame", join ({ badChecksum, frameB }), 1, 1 },
         { "stray bytes around", join ({ Bytes { 0xF7, 0x00, 0xF0 }, frameA, Bytes { 0x10 } }), 1, 0 },
         { "nothing of ours", Bytes { 0xF0, 0x43, 0x00, 0xF7 }, 0, 0 },
+        // Cut within the first bytes: the maker and the model say whose frame it was.
+        { "a 3-byte stub at the end", join ({ frameB, cut (frameA, 3) }), 1, 1 },
+        { "a 5-byte stub at the end", join ({ frameB, cut (frameA, 5) }), 1, 1 },
+        { "a 3-byte stub, then the next frame", join ({ cut (frameA, 3), frameB }), 1, 1 },
+        { "a 5-byte stub, then the next frame", join ({ cut (frameA, 5), frameB }), 1, 1 },
+        { "a lone F0 and the maker at the end", join ({ frameB, cut (frameA, 2) }), 1, 0 },
+        { "another command of ours, cut", join ({ frameB, Bytes { 0xF0, frameA[1], frameA[2], 0x11, 0x05 } }), 1, 0 },
     };
     for (const auto& c : cases)
     {

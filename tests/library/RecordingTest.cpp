@@ -96,3 +96,32 @@ TEST (Recording, WithRecordingOffNothingIsRecordedButWhatTheUserAdds)
             commits += s.source.kind == SourceKind::commit ? 1 : 0;
     EXPECT_EQ (commits, 1);
 }
+
+TEST (Recording, SyncFromSynthIsRecordedAsLumosEditBuffer)
+{
+    // The edit buffer's reply names no bank or slot: it is not a bank fetch.
+    RecordingRig r;
+    const auto editBuffer = r.rig.simulator.getEditBuffer();
+
+    r.store.requestEditBuffer();
+    r.rig.settle();
+
+    const auto all = r.everything();
+    ASSERT_EQ (all.size(), 1u);
+    ASSERT_EQ (all[0].sources.size(), 1u);
+    const auto& source = all[0].sources[0].source;
+    EXPECT_EQ (source.kind, SourceKind::editBuffer);
+    EXPECT_EQ (source.bank, -1);
+    EXPECT_EQ (source.slot, -1);
+    EXPECT_EQ (all[0].row.lastSourceKind, SourceKind::editBuffer);
+    EXPECT_EQ (all[0].row.name, PatchRecord::fromParameters (editBuffer.data()).name().trimEnd());
+    EXPECT_EQ (sourceText (source), "Lumo edit buffer");
+
+    SoundQuery fromLumo;
+    fromLumo.sourceKind = SourceKind::editBuffer;
+    std::optional<std::int64_t> count;
+    r.library.read<std::int64_t> (r.library.makeChannel(), [fromLumo] (Library& l) { return l.count (fromLumo); },
+                                  [&] (std::int64_t n) { count = n; });
+    ASSERT_TRUE (pumpUntil ([&] { return count.has_value(); }));
+    EXPECT_EQ (*count, 1);
+}

@@ -62,8 +62,8 @@ TEST (PatchSightings, RepliesAreSeenWithTheSynthesizersBankAndProgramAndDamagedO
     EXPECT_EQ (rig.sightings.seen[0].source.kind, SourceKind::bankFetch);
     EXPECT_EQ (rig.sightings.seen[0].source.bank, 4);
     EXPECT_EQ (rig.sightings.seen[0].source.slot, 99);
-    // The edit buffer's reply names no stored patch.
-    EXPECT_EQ (rig.sightings.seen[1].source.kind, SourceKind::bankFetch);
+    // The edit buffer's reply (Sync from Synth) names no stored patch, and is no bank fetch.
+    EXPECT_EQ (rig.sightings.seen[1].source.kind, SourceKind::editBuffer);
     EXPECT_EQ (rig.sightings.seen[1].source.bank, -1);
     EXPECT_EQ (rig.sightings.seen[1].source.slot, -1);
 }
