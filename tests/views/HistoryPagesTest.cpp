@@ -83,7 +83,7 @@ TEST (HistoryOnPages, TwoDragsInQuickSuccessionAreTwoStepsWhileWheelClicksJoin)
         for (int drag = 0; drag < 2; ++drag)
         {
             mouse.press (cutoff, centre);
-            mouse.moveTo (cutoff, centre + juce::Point<int> (0, -30 * (drag + 1)));
+            mouse.moveTo (cutoff, centre + juce::Point<int> (0, 30 * (drag + 1)));
             mouse.release();
             reached.push_back (rig.store.getEditBuffer().bytes[52]);
         }
@@ -99,7 +99,9 @@ TEST (HistoryOnPages, TwoDragsInQuickSuccessionAreTwoStepsWhileWheelClicksJoin)
 
     // Three clicks of the mouse wheel on the resonance knob are one run, taken back at once.
     auto& resonance = *page.getKnob (53).slider;
-    juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
+    // Towards the middle of its range, wherever the init patch has it.
+    const float towardsMiddle = initValue (53) < 64 ? 0.5f : -0.5f;
+    juce::MouseWheelDetails wheel { 0.0f, towardsMiddle, false, false, false };
     for (int click = 0; click < 3; ++click)
     {
         const auto time = juce::Time (1000 + click * 100);
