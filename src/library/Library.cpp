@@ -370,6 +370,11 @@ SoundPage Library::page (const SoundQuery& query, std::int64_t offset, int numRo
     return read (empty, [&] { return search->page (query, offset, numRows); });
 }
 
+std::vector<SoundId> Library::ids (const SoundQuery& query)
+{
+    return read (std::vector<SoundId>(), [&] { return search->ids (query); });
+}
+
 //==============================================================================
 std::vector<Neighbour> Library::moreLikeThis (SoundId sound, int count, bool includeHidden)
 {

@@ -178,6 +178,9 @@ public:
     std::vector<SoundRow> rows (const SoundQuery& query, std::int64_t offset, int numRows);
     /** count() and rows() of one snapshot. */
     SoundPage page (const SoundQuery& query, std::int64_t offset, int numRows);
+    /** The ids of every sound the query finds, in its order: what an action on "every row of
+        the table" acts on, however few of the rows the table has read. */
+    std::vector<SoundId> ids (const SoundQuery& query);
 
     std::optional<SoundRow> row (SoundId sound);
     std::optional<SoundDetails> details (SoundId sound);

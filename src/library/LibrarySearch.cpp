@@ -453,4 +453,22 @@ SoundPage Library::Search::page (const SoundQuery& query, std::int64_t offset, i
     }
     return p;
 }
+
+std::vector<SoundId> Library::Search::ids (const SoundQuery& query)
+{
+    std::vector<SoundId> found;
+    const auto plan = planFor (query);
+    if (plan.hasText && plan.matches.empty())
+        return found;
+
+    // Only the ids: no window, and the way that needs no count first.
+    const auto way = fewAmong ((std::int64_t) plan.matches.size(), plan.largestId) ? Way::lookUpMatches : Way::walkTheOrder;
+    auto& s = statement (std::string ("SELECT s.id") + from (plan, way) + " ORDER BY " + orderFor (query.sort, query.descending));
+    bindFilters (s, query);
+    bindText (s, plan, way);
+    while (s.step())
+        found.push_back (s.integer (0));
+    s.reset();
+    return found;
+}
 } // namespace lumo::library

@@ -31,6 +31,8 @@ public:
     std::int64_t count (const SoundQuery& query);
     std::vector<SoundRow> rows (const SoundQuery& query, std::int64_t offset, int numRows);
     SoundPage page (const SoundQuery& query, std::int64_t offset, int numRows);
+    /** Every matching sound's id, in the query's order. */
+    std::vector<SoundId> ids (const SoundQuery& query);
 
 private:
     /** The sounds the search text matches before the filters (ascending ids), and the largest

@@ -1,27 +1,17 @@
 #include "views/LibraryPage.h"
 
-#include "catalogue/NameTables.h"
-#include "catalogue/VoiceMode.h"
+#include "common/BankLetter.h"
+#include "views/LibrarySoundDetailsText.h"
 
 namespace lumo
 {
 namespace
 {
-    constexpr int anyItem = 1; // every filter's first item: no filter
     constexpr int sideWidth = 330;
     constexpr int margin = 8;
     constexpr int rowHeight = 24;
 
-    juce::String sounds (int n) { return juce::String (n) + (n == 1 ? " sound" : " sounds"); }
-
-    juce::String dateText (library::TimeMs time) { return juce::Time (time).formatted ("%Y-%m-%d %H:%M"); }
-
-    /** The filter's value: nothing for its first item, else the item's index less one. */
-    std::optional<int> filterValue (const juce::ComboBox& box)
-    {
-        const auto id = box.getSelectedId();
-        return id > anyItem ? std::optional<int> (id - anyItem - 1) : std::nullopt;
-    }
+    juce::String sounds (std::int64_t n) { return librarydetails::countText (n) + (n == 1 ? " sound" : " sounds"); }
 } // namespace
 
 LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s, PatchEdits& e, LibrarySoundsIntoBank& into,
@@ -46,16 +36,23 @@ LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s,
         if (showing == Showing::query)
             countLabel.setText (model.isCountKnown() ? sounds (model.numRows()) : juce::String(), juce::dontSendNotification);
         updateButtons();
+        // Read again after a change, the selected row may be another sound now.
+        if (selection.size() == 1)
+            if (const auto* row = model.readRow (table.getTable().getSelectedRow()); row != nullptr && row->id != detailsOf)
+                readDetails (row->id);
     };
     table.onChoose = [this] (const library::SoundRow& row) { chooseForEditing (row); };
     table.onSelectionChanged = [this] { selectionChanged(); };
     table.onPlay = [this] { playSelected(); };
     table.onSortChanged = [this] (library::SortColumn column, bool down) {
+        if (column == sort && down == descending && showing == Showing::query)
+            return;
         sort = column;
         descending = down;
         // The heading's first sort order arrives before the page was ever shown: the library
-        // is not read for it (nor opened) until then.
-        if (everShown && showing == Showing::query)
+        // is not read for it (nor opened) until then. A heading clicked while a list or "more
+        // like this" is shown brings the search back in that order.
+        if (everShown)
             applyFilters();
     };
     table.onBankRowDropped = [this] (int bank, int slot) { addBankSlot (bank, slot); };
@@ -69,7 +66,8 @@ LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s,
 
     detailsCaption.setText ("Selected Sound", juce::dontSendNotification);
     detailsCaption.setFont (juce::Font (15.0f, juce::Font::bold));
-    details.setMultiLine (true, true);
+    // Lines are short but for a file's folder, which scrolls rather than breaking inside a name.
+    details.setMultiLine (true, false);
     details.setReadOnly (true);
     details.setScrollbarsShown (true);
     details.setCaretVisible (false);
@@ -87,54 +85,6 @@ LibraryPage::~LibraryPage()
     library.changes().removeChangeListener (this);
     if (import != nullptr)
         import->cancel();
-}
-
-void LibraryPage::buildFilters()
-{
-    searchBox.setTextToShowWhenEmpty ("Search names, categories, voice modes, wavetables", juce::Colours::grey);
-    searchBox.onTextChange = [this] { applyFilters(); };
-    addAndMakeVisible (searchBox);
-
-    markFilter.addItemList ({ "All Sounds", "Favourites", "Hidden", "Neither" }, anyItem);
-    categoryFilter.addItem ("Any Category", anyItem);
-    categoryFilter.addItemList (CategoryNames(), anyItem + 1);
-    voiceModeFilter.addItem ("Any Voice Mode", anyItem);
-    for (int m = 0; m < numVoiceModes; ++m)
-        voiceModeFilter.addItem (voiceModes()[(size_t) m].text, anyItem + 1 + m);
-    sourceFilter.addItem ("Any Source", anyItem);
-    for (int k = 1; k <= numSourceKinds; ++k)
-        sourceFilter.addItem ("From " + library::sourceKindText ((SourceKind) k), anyItem + k);
-    for (auto* box : { &markFilter, &categoryFilter, &voiceModeFilter, &sourceFilter })
-    {
-        box->setSelectedId (anyItem, juce::dontSendNotification);
-        box->onChange = [this] { applyFilters(); };
-        addAndMakeVisible (box);
-    }
-    markFilter.setTooltip ("Favourites, hidden sounds, or sounds that are neither");
-    sourceFilter.setTooltip ("Sounds that came at least once from this kind of source");
-
-    importButton.setTooltip ("Imports every .syx file in a folder and the folders inside it");
-    importButton.onClick = [this] { importFolder(); };
-    addAndMakeVisible (importButton);
-
-    recordingToggle.setToggleState (settings.isRecordingEveryPatch(), juce::dontSendNotification);
-    recordingToggle.setTooltip ("When on, every patch fetched, loaded, committed, saved or backed up goes into the library");
-    recordingToggle.onClick = [this] { settings.setRecordingEveryPatch (recordingToggle.getToggleState()); };
-    addAndMakeVisible (recordingToggle);
-
-    readOnlyNote.setColour (juce::Label::textColourId, juce::Colours::orange);
-    addChildComponent (readOnlyNote);
-
-    shownLabel.setFont (juce::Font (15.0f, juce::Font::bold));
-    addAndMakeVisible (shownLabel);
-    showAllButton.onClick = [this] { showAll(); };
-    removeFromListButton.onClick = [this] { removeSelectedFromList(); };
-    moveUpButton.onClick = [this] { moveSelectedInList (-1); };
-    moveDownButton.onClick = [this] { moveSelectedInList (1); };
-    for (auto* button : { &showAllButton, &removeFromListButton, &moveUpButton, &moveDownButton })
-        addChildComponent (button);
-    countLabel.setJustificationType (juce::Justification::centredRight);
-    addAndMakeVisible (countLabel);
 }
 
 void LibraryPage::buildActions()
@@ -160,9 +110,11 @@ void LibraryPage::buildActions()
     playButton.setEnabled (false);
     hideButton.setTooltip ("Hidden sounds are left out of the table unless \"Hidden\" is chosen");
 
+    actionNote.setColour (juce::Label::textColourId, juce::Colours::grey);
+
     for (auto* c : std::initializer_list<juce::Component*> { &sendA, &sendB, &slotLabel, &slotSelector, &exportButton, &favouriteButton,
                                                              &unfavouriteButton, &hideButton, &unhideButton, &deleteButton, &moreLikeThisButton,
-                                                             &playButton })
+                                                             &playButton, &actionNote })
         addAndMakeVisible (c);
 }
 
@@ -174,22 +126,13 @@ void LibraryPage::resized()
     auto side = area.removeFromRight (sideWidth);
     area.removeFromRight (margin);
 
-    auto filters = area.removeFromTop (rowHeight);
-    importButton.setBounds (filters.removeFromRight (140));
-    filters.removeFromRight (margin);
-    const int boxWidth = juce::jmin (170, (filters.getWidth() - 4 * margin) / 6);
-    for (auto* box : { &sourceFilter, &voiceModeFilter, &categoryFilter, &markFilter })
-    {
-        box->setBounds (filters.removeFromRight (boxWidth));
-        filters.removeFromRight (margin);
-    }
-    searchBox.setBounds (filters);
+    layOutFilters (area);
 
     area.removeFromTop (6);
     auto shownRow = area.removeFromTop (rowHeight);
     recordingToggle.setBounds (shownRow.removeFromRight (280));
-    countLabel.setBounds (shownRow.removeFromRight (110));
-    const int labelWidth = juce::jmin (260, shownLabel.getFont().getStringWidth (shownLabel.getText()) + 12);
+    countLabel.setBounds (shownRow.removeFromRight (120));
+    const int labelWidth = juce::jmin (300, shownLabel.getFont().getStringWidth (shownLabel.getText()) + 12);
     shownLabel.setBounds (shownRow.removeFromLeft (shownLabel.getText().isEmpty() ? 0 : labelWidth));
     for (auto* button : { &showAllButton, &removeFromListButton, &moveUpButton, &moveDownButton })
         if (button->isVisible())
@@ -218,6 +161,7 @@ void LibraryPage::resized()
     place (second, unhideButton, 100);
     place (second, deleteButton, 80);
     place (second, moreLikeThisButton, 120);
+    actionNote.setBounds (second);
 
     readOnlyNote.setBounds (side.removeFromTop (readOnlyNote.isVisible() ? 40 : 0));
     detailsCaption.setBounds (side.removeFromTop (22));
@@ -247,6 +191,9 @@ void LibraryPage::changeListenerCallback (juce::ChangeBroadcaster*)
         model.refresh();
     else if (showing == Showing::list)
         reloadList (selectedIds());
+    // A mark or a source the sound gained shows in its details too.
+    if (detailsOf != 0 && selection.size() == 1)
+        readDetails (detailsOf);
 }
 
 // Opening ------------------------------------------------------------------------------------------
@@ -266,41 +213,6 @@ void LibraryPage::libraryOpened (const library::LibraryOpening& opening)
 
 // What the table shows -----------------------------------------------------------------------------
 
-void LibraryPage::applyFilters()
-{
-    library::SoundQuery query;
-    query.text = searchBox.getText();
-    query.marks = (library::MarkFilter) (markFilter.getSelectedId() - anyItem);
-    query.category = filterValue (categoryFilter);
-    query.voiceMode = filterValue (voiceModeFilter);
-    if (const auto kind = filterValue (sourceFilter))
-        query.sourceKind = (SourceKind) (*kind + 1);
-    query.sort = sort;
-    query.descending = descending;
-
-    everShown = true;
-    showing = Showing::query;
-    table.canRearrange = false;
-    showShownLabel ({});
-    table.getTable().deselectAllRows();
-    model.setQuery (query);
-}
-
-void LibraryPage::showAll() { applyFilters(); }
-
-void LibraryPage::showShownLabel (const juce::String& text)
-{
-    shownLabel.setText (text, juce::dontSendNotification);
-    showAllButton.setVisible (text.isNotEmpty());
-    const bool list = showing == Showing::list;
-    removeFromListButton.setVisible (list);
-    moveUpButton.setVisible (list);
-    moveDownButton.setVisible (list);
-    if (text.isNotEmpty())
-        countLabel.setText ({}, juce::dontSendNotification);
-    resized();
-}
-
 void LibraryPage::showMoreLikeThis()
 {
     const auto selected = table.selectedSounds();
@@ -318,53 +230,50 @@ void LibraryPage::showMoreLikeThis()
         table.canRearrange = false;
         table.getTable().deselectAllRows();
         model.showRows (std::move (rows));
+        putSearchAway();
         showShownLabel ("Like " + like.name);
+        countLabel.setText ("nearest first", juce::dontSendNotification);
     });
 }
 
 // The selection ------------------------------------------------------------------------------------
 
-std::vector<library::SoundId> LibraryPage::selectedIds()
-{
-    std::vector<library::SoundId> ids;
-    for (const auto& row : table.selectedSounds())
-        ids.push_back (row.id);
-    return ids;
-}
-
 void LibraryPage::selectionChanged()
 {
     updateButtons();
-    const auto selected = table.selectedSounds();
-    if (selected.size() != 1)
+    const auto count = selection.size();
+    if (count != 1)
     {
-        details.setText (selected.empty() ? juce::String() : sounds ((int) selected.size()) + " selected.", false);
+        detailsOf = 0;
+        details.setText (count == 0 ? juce::String() : sounds (count) + " selected.", false);
         return;
     }
-    const auto id = selected.front().id;
+    const auto selected = table.selectedSounds();
+    if (selected.size() == 1)
+        readDetails (selected.front().id);
+}
+
+void LibraryPage::readDetails (library::SoundId id)
+{
     library.read<std::optional<library::SoundDetails>> (
         detailsChannel, [id] (library::Library& l) { return l.details (id); },
-        [this, alive = alive] (std::optional<library::SoundDetails> sound) {
-            if (*alive && sound.has_value())
+        [this, alive = alive, id] (std::optional<library::SoundDetails> sound) {
+            if (! *alive || selection.size() != 1)
+                return;
+            if (sound.has_value())
                 showDetails (*sound);
+            else if (detailsOf == id)
+            {
+                detailsOf = 0;
+                details.clear();
+            }
         });
 }
 
 void LibraryPage::showDetails (const library::SoundDetails& sound)
 {
-    juce::String text;
-    const auto& row = sound.row;
-    text << row.name << "\n"
-         << row.categoryName() << ", " << row.voiceModeName() << "\n"
-         << "Wavetables: " << row.wavetable1Name() << " / " << row.wavetable2Name() << "\n"
-         << "First seen " << dateText (row.firstSeen) << (row.favourite ? ", a favourite" : "") << (row.hidden ? ", hidden" : "") << "\n\n";
-    text << "Names it has had:\n";
-    for (const auto& name : sound.names)
-        text << "    " << name.text << "  (" << dateText (name.firstSeen) << ")\n";
-    text << "\nWhere it came from:\n";
-    for (const auto& source : sound.sources)
-        text << "    " << dateText (source.time) << "  " << library::sourceText (source.source) << "  \"" << source.name << "\"\n";
-    details.setText (text, false);
+    detailsOf = sound.row.id;
+    details.setText (librarydetails::text (sound), false);
 }
 
 void LibraryPage::updateButtons()
@@ -405,70 +314,100 @@ void LibraryPage::playSelected()
         soundChoice.play (sound);
 }
 
+void LibraryPage::noteDone (const juce::String& text)
+{
+    actionNote.setText (text + ".", juce::dontSendNotification);
+    actionNote.setTooltip (actionNote.getText());
+}
+
 void LibraryPage::sendSelectedToEditorBank (int bank)
 {
-    const auto ids = selectedIds();
-    if (! ids.empty())
-        intoBank.place (ids, bank, slotSelector.getSelectedId() - 1);
+    const auto firstSlot = slotSelector.getSelectedId() - 1;
+    selection.withIds ([this, bank, firstSlot] (std::vector<library::SoundId> ids) {
+        if (ids.empty())
+            return;
+        intoBank.place (ids, bank, firstSlot, [this, alive = alive, bank] (int placed) {
+            if (*alive)
+                noteDone (sounds (placed) + " put into Editor Bank " + bankLetter (bank));
+        });
+    });
 }
 
 void LibraryPage::exportSelected()
 {
-    const auto ids = selectedIds();
-    if (ids.empty())
+    if (selection.size() == 0)
         return;
     const auto file = interaction.chooseFileToSave ("Choose a file to export the selected sounds to, as a bank", chooser::libraryExport);
     if (! file.has_value())
         return;
     const auto device = edits.getStore().deviceContext().getDeviceNumber();
     const auto target = *file;
-    library.write<library::ExportResult> (
-        [ids, target, device] (library::Library& l) { return l.exportBankFile (ids, target, device); },
-        [this, alive = alive, target] (library::ExportResult result) {
-            if (! *alive)
-                return;
-            const juce::String title = "Export as Bank File";
-            if (result.outcome != SaveOutcome::saved)
-                return notifier.warn (title, result.message.isNotEmpty() ? result.message : "\"" + target.getFullPathName() + "\" could not be written.");
-            notifier.inform (title, sounds (result.soundsWritten) + " written to " + target.getFullPathName() + "."
-                                        + (result.message.isNotEmpty() ? "\n\n" + result.message : juce::String()));
-        });
+    selection.withIds ([this, target, device] (std::vector<library::SoundId> ids) {
+        if (ids.empty())
+            return;
+        library.write<library::ExportResult> (
+            [ids = std::move (ids), target, device] (library::Library& l) { return l.exportBankFile (ids, target, device); },
+            [this, alive = alive, target] (library::ExportResult result) {
+                if (! *alive)
+                    return;
+                const juce::String title = "Export as Bank File";
+                if (result.outcome != SaveOutcome::saved)
+                    return notifier.warn (title, result.message.isNotEmpty() ? result.message : "\"" + target.getFullPathName() + "\" could not be written.");
+                notifier.inform (title, sounds (result.soundsWritten) + " written to " + target.getFullPathName() + "."
+                                            + (result.message.isNotEmpty() ? "\n\n" + result.message : juce::String()));
+                noteDone (sounds (result.soundsWritten) + " exported");
+            });
+    });
 }
 
 void LibraryPage::markSelected (bool favourite, bool mark)
 {
-    const auto ids = selectedIds();
-    if (ids.empty() || ! writable)
+    if (selection.size() == 0 || ! writable)
         return;
-    library.write<juce::Result> (
-        [ids, favourite, mark] (library::Library& l) { return favourite ? l.setFavourite (ids, mark) : l.setHidden (ids, mark); },
-        [this, alive = alive] (juce::Result result) {
-            if (*alive)
+    selection.withIds ([this, favourite, mark] (std::vector<library::SoundId> ids) {
+        if (ids.empty())
+            return;
+        const auto n = (std::int64_t) ids.size();
+        library.write<juce::Result> (
+            [ids = std::move (ids), favourite, mark] (library::Library& l) { return favourite ? l.setFavourite (ids, mark) : l.setHidden (ids, mark); },
+            [this, alive = alive, n, favourite, mark] (juce::Result result) {
+                if (! *alive)
+                    return;
                 reportWrite ("Library", result);
-        });
+                if (result.wasOk())
+                    noteDone (sounds (n) + (favourite ? (mark ? " marked as favourites" : " no longer favourites") : (mark ? " hidden" : " shown again")));
+            });
+    });
 }
 
 void LibraryPage::deleteSelected()
 {
-    const auto ids = selectedIds();
-    if (ids.empty() || ! writable)
+    if (selection.size() == 0 || ! writable)
         return;
-    const auto what = ids.size() == 1 ? "\"" + table.selectedSounds().front().name + "\"" : sounds ((int) ids.size());
-    interaction.askOkCancel ({ "Delete from Library",
-                               "Delete " + what + " from the library, with every name and source kept for "
-                                   + (ids.size() == 1 ? "it" : "them") + " and their places in lists?\n\nThis cannot be undone.",
-                               "Delete",
-                               {} },
-                             [this, alive = alive, ids] {
-                                 if (! *alive)
-                                     return;
-                                 table.getTable().deselectAllRows();
-                                 library.write<juce::Result> ([ids] (library::Library& l) { return l.deleteSounds (ids); },
-                                                              [this, alive] (juce::Result result) {
-                                                                  if (*alive)
+    const auto focused = table.selectedSounds();
+    selection.withIds ([this, name = focused.size() == 1 ? focused.front().name : juce::String()] (std::vector<library::SoundId> ids) {
+        if (ids.empty())
+            return;
+        const auto what = ids.size() == 1 && name.isNotEmpty() ? "\"" + name + "\"" : sounds ((std::int64_t) ids.size());
+        interaction.askOkCancel ({ "Delete from Library",
+                                   "Delete " + what + " from the library, with every name and source kept for "
+                                       + (ids.size() == 1 ? "it" : "them") + " and their places in lists?\n\nThis cannot be undone.",
+                                   "Delete",
+                                   {} },
+                                 [this, alive = alive, ids] {
+                                     if (! *alive)
+                                         return;
+                                     table.getTable().deselectAllRows();
+                                     library.write<juce::Result> ([ids] (library::Library& l) { return l.deleteSounds (ids); },
+                                                                  [this, alive, n = (std::int64_t) ids.size()] (juce::Result result) {
+                                                                      if (! *alive)
+                                                                          return;
                                                                       reportWrite ("Delete from Library", result);
-                                                              });
-                             });
+                                                                      if (result.wasOk())
+                                                                          noteDone (sounds (n) + " deleted");
+                                                                  });
+                                 });
+    });
 }
 
 void LibraryPage::importFolder()

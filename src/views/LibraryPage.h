@@ -5,6 +5,7 @@
 #include "library/LibrarySettings.h"
 #include "history/PatchEdits.h"
 #include "views/LibraryListsPanel.h"
+#include "views/LibrarySelection.h"
 #include "views/LibrarySoundChoice.h"
 #include "views/LibrarySoundTable.h"
 #include "views/LibrarySoundsIntoBank.h"
@@ -85,6 +86,10 @@ public:
     juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
     juce::TextButton& getImportButton() noexcept { return importButton; }
     juce::TextButton& getPlayButton() noexcept { return playButton; }
+    juce::TextButton& getShowAllButton() noexcept { return showAllButton; }
+    juce::Label& getCountLabel() noexcept { return countLabel; }
+    /** What the last action on the selected sounds did ("10,000 sounds hidden"). */
+    juce::Label& getActionNote() noexcept { return actionNote; }
     bool isWritable() const noexcept { return writable; }
     /** Whether what the table shows is what was last asked for: the newest list or "more like
         this" read has come, and the model has its rows. */
@@ -102,10 +107,18 @@ private:
     void buildFilters();
     void buildActions();
     void selectionChanged();
+    void readDetails (library::SoundId sound);
     void showDetails (const library::SoundDetails& sound);
+    /** A list or "more like this" takes the table: the search text and the heading's sort
+        arrow, which say nothing about these rows, are put away until the search comes back. */
+    void putSearchAway();
+    void bringSearchBack();
+    void layOutFilters (juce::Rectangle<int>& area);
+    /** Says what an action did, under the table. */
+    void noteDone (const juce::String& text);
     void updateButtons();
     void showShownLabel (const juce::String& text);
-    std::vector<library::SoundId> selectedIds();
+    std::vector<library::SoundId> selectedIds() const { return selection.readIds(); }
     void reportWrite (const juce::String& title, const juce::Result& result);
     /** Reads the shown list again (after a change to it), keeping the sounds with these ids
         selected. */
@@ -121,6 +134,7 @@ private:
     LibrarySoundChoice soundChoice { library, edits, interaction };
     LibraryTableModel model;
     LibrarySoundTable table { model };
+    LibrarySelection selection { library, model, table.getTable() };
     LibraryListsPanel lists;
     std::shared_ptr<library::AsyncLibrary::Channel> detailsChannel, shownChannel;
     // Reads on shownChannel: a newer one drops an older one's answer, so only the newest counts.
@@ -132,6 +146,10 @@ private:
     library::SoundList shownList;
     library::SortColumn sort = library::SortColumn::name;
     bool descending = false;
+    /** The search text while a list or "more like this" is shown. */
+    std::optional<juce::String> searchPutAway;
+    /** The sound the details are of (0: none). */
+    library::SoundId detailsOf = 0;
     std::shared_ptr<library::AsyncLibrary::ImportControl> import;
     std::unique_ptr<ProgressDisplay> importProgress;
 
@@ -144,6 +162,7 @@ private:
     juce::TextButton showAllButton { "Show All Sounds" };
     juce::TextButton removeFromListButton { "Remove from List" }, moveUpButton { "Move Up" }, moveDownButton { "Move Down" };
     juce::Label countLabel;
+    juce::Label actionNote;
 
     juce::TextButton sendA { "Send to Editor Bank A" }, sendB { "Send to Editor Bank B" };
     juce::Label slotLabel;

@@ -12,6 +12,7 @@ void LibraryPage::showList (const library::SoundList& list)
     shownList = list;
     showing = Showing::list;
     table.getTable().deselectAllRows();
+    putSearchAway();
     reloadList();
 }
 
@@ -40,14 +41,21 @@ void LibraryPage::reloadList (std::vector<library::SoundId> keepSelected)
 
 void LibraryPage::addSelectedToList (const library::SoundList& list)
 {
-    const auto ids = selectedIds();
-    if (ids.empty() || ! writable)
+    if (selection.size() == 0 || ! writable)
         return;
-    library.write<juce::Result> ([id = list.id, ids] (library::Library& l) { return l.addToList (id, ids); },
-                                 [this, alive = alive] (juce::Result result) {
-                                     if (*alive)
+    selection.withIds ([this, list] (std::vector<library::SoundId> ids) {
+        if (ids.empty())
+            return;
+        const auto n = (int) ids.size();
+        library.write<juce::Result> ([id = list.id, ids = std::move (ids)] (library::Library& l) { return l.addToList (id, ids); },
+                                     [this, alive = alive, n, name = list.name] (juce::Result result) {
+                                         if (! *alive)
+                                             return;
                                          reportWrite ("Add to List", result);
-                                 });
+                                         if (result.wasOk())
+                                             noteDone ((n == 1 ? juce::String ("1 sound") : juce::String (n) + " sounds") + " now in \"" + name + "\"");
+                                     });
+    });
 }
 
 void LibraryPage::removeSelectedFromList()

@@ -3,6 +3,8 @@
 #include "views/LibraryDrag.h"
 #include "views/PatchBankList.h"
 
+#include <iterator>
+
 namespace lumo
 {
 namespace
@@ -21,13 +23,15 @@ LibrarySoundTable::LibrarySoundTable (LibraryTableModel& m) : model (m)
     table.setRowHeight (20);
     auto& header = table.getHeader();
     const auto sortable = juce::TableHeaderComponent::defaultFlags;
-    header.addColumn ("Name", nameColumn, 190, 80, 400, sortable);
-    header.addColumn ("Category", categoryColumn, 100, 50, 200, sortable);
-    header.addColumn ("Voice Mode", voiceModeColumn, 130, 50, 250, sortable);
-    header.addColumn ("Wavetable 1", wavetable1Column, 120, 50, 250, sortable);
-    header.addColumn ("Wavetable 2", wavetable2Column, 120, 50, 250, sortable);
-    header.addColumn ("First Seen", firstSeenColumn, 120, 50, 200, sortable);
-    header.addColumn ("Last Source", lastSourceColumn, 100, 50, 200, sortable);
+    // Wide enough, in a window of the page's usual size, for the longest name of each column
+    // but the voice mode, which has short names.
+    header.addColumn ("Name", nameColumn, 178, 80, 400, sortable);
+    header.addColumn ("Category", categoryColumn, 116, 50, 200, sortable);
+    header.addColumn ("Voice Mode", voiceModeColumn, 104, 50, 250, sortable);
+    header.addColumn ("Wavetable 1", wavetable1Column, 112, 50, 250, sortable);
+    header.addColumn ("Wavetable 2", wavetable2Column, 112, 50, 250, sortable);
+    header.addColumn ("First Seen", firstSeenColumn, 114, 50, 200, sortable);
+    header.addColumn ("Last Source", lastSourceColumn, 104, 50, 200, sortable);
     header.addColumn (favouriteMark, favouriteColumn, 28, 24, 40, sortable);
     header.setSortColumnId (nameColumn, true);
     addAndMakeVisible (table);
@@ -51,6 +55,46 @@ juce::String LibrarySoundTable::cellText (const library::SoundRow& row, int colu
         case favouriteColumn: return row.favourite ? favouriteMark : juce::String();
         default: return {};
     }
+}
+
+juce::String LibrarySoundTable::shortVoiceModeName (int voiceMode)
+{
+    static const char* const names[] = { "", "Dual Wavetable", "Dual Filters", "Hypersaw", "Dual Hypersaw" };
+    return juce::isPositiveAndBelow (voiceMode, (int) std::size (names)) ? juce::String (names[voiceMode]) : juce::String();
+}
+
+juce::String LibrarySoundTable::shortCategoryName (int category)
+{
+    switch (category)
+    {
+        case 0: return "In Progress";
+        case 8: return "Guitars";
+        case 10: return "Lo-Fi";
+        case 17: return "Stabs";
+        default: return {};
+    }
+}
+
+juce::String LibrarySoundTable::fittedCellText (const library::SoundRow& row, int column, const juce::Font& font, int width)
+{
+    const auto whole = cellText (row, column);
+    const auto room = (float) (width - 4); // as banktable::paintCell draws
+    if (font.getStringWidthFloat (whole) <= room)
+        return whole;
+    const auto shortName = column == voiceModeColumn ? shortVoiceModeName (row.voiceMode)
+                           : column == categoryColumn ? shortCategoryName (row.category)
+                                                      : juce::String();
+    return shortName.isNotEmpty() ? shortName : whole;
+}
+
+juce::String LibrarySoundTable::getCellTooltip (int rowNumber, int column)
+{
+    const auto* row = model.readRow (rowNumber);
+    if (row == nullptr)
+        return {};
+    const auto whole = cellText (*row, column);
+    const auto width = table.getHeader().getColumnWidth (column);
+    return cellFont.getStringWidthFloat (whole) <= (float) (width - 4) ? juce::String() : whole;
 }
 
 library::SortColumn LibrarySoundTable::sortColumnFor (int column)
@@ -79,7 +123,7 @@ void LibrarySoundTable::paintRowBackground (juce::Graphics& g, int row, int widt
 void LibrarySoundTable::paintCell (juce::Graphics& g, int rowNumber, int column, int width, int height, bool)
 {
     const auto* row = model.row (rowNumber);
-    const auto text = row == nullptr ? (column == nameColumn ? notThereYet : juce::String()) : cellText (*row, column);
+    const auto text = row == nullptr ? (column == nameColumn ? notThereYet : juce::String()) : fittedCellText (*row, column, cellFont, width);
     // A hidden sound (shown only when asked for) is drawn faint.
     const float alpha = row != nullptr && row->hidden ? 0.5f : 1.0f;
     g.setOpacity (alpha);
@@ -132,7 +176,8 @@ void LibrarySoundTable::returnKeyPressed (int lastRowSelected) { choose (lastRow
 
 void LibrarySoundTable::sortOrderChanged (int newSortColumnId, bool isForwards)
 {
-    if (onSortChanged)
+    // No column: the arrow was taken away because the rows are in no column's order.
+    if (onSortChanged && newSortColumnId != 0)
         onSortChanged (sortColumnFor (newSortColumnId), ! isForwards);
 }
 

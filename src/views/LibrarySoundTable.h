@@ -52,8 +52,17 @@ public:
     std::optional<library::SoundRow> focusedSound();
     juce::TableListBox& getTable() noexcept { return table; }
 
-    /** The text of one cell, as drawn. */
+    /** The whole text of one cell. */
     static juce::String cellText (const library::SoundRow& row, int column);
+    /** The cell's text as drawn `width` pixels wide: the whole text when it fits, else a short
+        name when the column has one that fits (its tooltip gives the whole text), else the
+        whole text, cut with an ellipsis when drawn. */
+    static juce::String fittedCellText (const library::SoundRow& row, int column, const juce::Font& font, int width);
+    /** Short names for a narrow column or box: "Dual Hypersaw" for "Dual Mode Hypersaw
+        (12-osc)"; empty when the whole name is short already. */
+    static juce::String shortVoiceModeName (int voiceMode);
+    static juce::String shortCategoryName (int category);
+    const juce::Font& getCellFont() const noexcept { return cellFont; }
     static library::SortColumn sortColumnFor (int column);
 
     /** Drops what `sourceComponent` drags at a point of this table, as a drag ends. */
@@ -72,6 +81,7 @@ public:
     void returnKeyPressed (int lastRowSelected) override;
     void sortOrderChanged (int newSortColumnId, bool isForwards) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+    juce::String getCellTooltip (int row, int column) override;
 
     // DragAndDropTarget
     bool isInterestedInDragSource (const SourceDetails& details) override;

@@ -79,6 +79,16 @@ const library::SoundRow* LibraryTableModel::row (int index)
     return found;
 }
 
+const library::SoundRow* LibraryTableModel::readRow (int index) const
+{
+    if (! showingQuery)
+        return juce::isPositiveAndBelow (index, (int) fixedRows.size()) ? &fixedRows[(size_t) index] : nullptr;
+    for (const auto& window : windows)
+        if (index >= window.offset && index < window.offset + (std::int64_t) window.rows.size())
+            return &window.rows[(size_t) (index - window.offset)];
+    return nullptr;
+}
+
 void LibraryTableModel::handleAsyncUpdate()
 {
     if (wantedLow < 0 || ! showingQuery)

@@ -49,6 +49,8 @@ public:
 
     /** The row, or null while it is being read (it is asked for). */
     const library::SoundRow* row (int index);
+    /** The row if it has been read (fresh or not), else null; asks for nothing. */
+    const library::SoundRow* readRow (int index) const;
 
 private:
     struct Window

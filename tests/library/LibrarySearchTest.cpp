@@ -400,3 +400,36 @@ TEST (LibrarySearch, ShortTextsSeeEveryWriteOfAnyConnection)
     ASSERT_TRUE (other.deleteSounds ({ added.patches.front().sound }).wasOk());
     EXPECT_EQ (k.library.count (text ("zy", true)), 0);
 }
+
+TEST (LibrarySearch, IdsOfASearchAreEveryRowOfItInItsOrder)
+{
+    // More rows than a table reads at a time, so that "every row" cannot mean one window.
+    ShortTextLibrary k ({ "Fizz Lead", "Caf\xE9 Fill", "ZZ Top \"fi\"" }, 1200);
+    ASSERT_TRUE (k.library.setHidden ({ 5, 6, 7 }, true).wasOk());
+    ASSERT_TRUE (k.library.setFavourite ({ 8, 9, 400 }, true).wasOk());
+
+    const auto with = [] (auto change) {
+        SoundQuery q;
+        change (q);
+        return q;
+    };
+    const std::pair<const char*, SoundQuery> cases[] = {
+        { "everything", SoundQuery() },
+        { "everything, by first seen, newest first", with ([] (SoundQuery& q) { q.sort = SortColumn::firstSeen; q.descending = true; }) },
+        { "hidden ones too", with ([] (SoundQuery& q) { q.includeHidden = true; }) },
+        { "a short text", with ([] (SoundQuery& q) { q.text = "fi"; }) },
+        { "a longer text", with ([] (SoundQuery& q) { q.text = "filler 1"; q.sort = SortColumn::category; }) },
+        { "a text few rows have", with ([] (SoundQuery& q) { q.text = "\"fi\""; }) },
+        { "a text and a mark", with ([] (SoundQuery& q) { q.text = "filler"; q.marks = MarkFilter::favourite; }) },
+        { "a text nothing has", with ([] (SoundQuery& q) { q.text = "nowhere"; }) },
+    };
+    for (const auto& [what, query] : cases)
+    {
+        SCOPED_TRACE (what);
+        std::vector<SoundId> shown;
+        for (const auto& row : k.library.rows (query, 0, 5000))
+            shown.push_back (row.id);
+        EXPECT_EQ (k.library.ids (query), shown);
+        EXPECT_EQ ((std::int64_t) shown.size(), k.library.count (query));
+    }
+}

@@ -11,8 +11,10 @@
 #include "support/MessagePump.h"
 #include "support/ScriptedInteraction.h"
 #include "support/SimulatorRig.h"
+#include "support/Snapshot.h"
 #include "views/LibraryDrag.h"
 #include "views/LibraryPage.h"
+#include "views/LibrarySoundDetailsText.h"
 #include "views/PatchEditorPage.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,35 @@ struct LibraryPageRig
     /** Every source of every sound, once all writes are done. */
     std::vector<SoundDetails> everything() { return everySoundIn (library); }
 
+    /** Runs `job` on the library's reading thread and waits for its answer. */
+    template <typename Result>
+    Result readNow (std::function<Result (Library&)> job)
+    {
+        std::optional<Result> result;
+        library.read<Result> (library.makeChannel(), std::move (job), [&] (Result r) { result = std::move (r); });
+        pumpUntil ([&] { return result.has_value(); }, 20000);
+        return result.value_or (Result {});
+    }
+
+    /** The ids of the rows the query finds, in the table's order, read window by window as a
+        table would. */
+    std::vector<SoundId> rowIds (const SoundQuery& query)
+    {
+        return readNow<std::vector<SoundId>> ([query] (Library& lib) {
+            std::vector<SoundId> ids;
+            for (const auto& row : lib.rows (query, 0, 100000))
+                ids.push_back (row.id);
+            return ids;
+        });
+    }
+
+    /** Waits until the table shows what was last asked for. */
+    void settle()
+    {
+        drainMessageQueue();
+        pumpUntil ([&] { return page.isSettled(); }, 20000);
+    }
+
     TemporaryFolder temp;
     SimulatorRig rig;
     RecordingNotifier notifier;
@@ -213,7 +244,7 @@ TEST (LibraryPage, SourceAndMarkFiltersAndTheDetailsOfTheSelectedSound)
     EXPECT_TRUE (details.contains ("Sub Bass\n") || details.contains ("Sub Bass  (")) << details;
     EXPECT_TRUE (details.contains ("Sub Bass 'v2'")) << details;
     EXPECT_TRUE (details.contains ("Bank fetch: Bank C, slot 3")) << details;
-    EXPECT_TRUE (details.contains ("File: " + liveFile + ", slot 17")) << details;
+    EXPECT_TRUE (details.contains ("File: Live.syx, slot 17\n        in " + liveFile.upToLastOccurrenceOf ("/", false, false) + "\n")) << details;
 
     // Favourite, then hidden: the mark filters find them, and a hidden sound leaves the table.
     l.page.getSourceFilter().setSelectedId (1, juce::sendNotificationSync);
@@ -498,6 +529,10 @@ TEST (LibraryPage, MoreLikeThisShowsTheNearestSoundsUnderALabelWithAWayBack)
     patches.push_back (renamed (twin, "Near Twin"));
     l.add (patches);
     l.page.applyFilters();
+    auto& header = l.page.getTable().getTable().getHeader();
+    header.setSortColumnId (LibrarySoundTable::nameColumn, false); // by name, descending
+    l.page.getSearchBox().setText ("origin", true);
+    ASSERT_EQ (l.shownNames(), juce::StringArray { "The Original" });
 
     l.select ({ "The Original" });
     l.page.showMoreLikeThis();
@@ -506,10 +541,35 @@ TEST (LibraryPage, MoreLikeThisShowsTheNearestSoundsUnderALabelWithAWayBack)
     ASSERT_EQ (similar.size(), 20);
     EXPECT_EQ (similar[0], "Near Twin");
     EXPECT_FALSE (similar.contains ("The Original"));
+    // What the table shows, and nothing that says otherwise: no search text, no sort arrow.
     EXPECT_EQ (l.page.getShownLabel().getText(), "Like The Original");
+    EXPECT_EQ (l.page.getCountLabel().getText(), "nearest first");
+    EXPECT_EQ (l.page.getSearchBox().getText(), "");
+    EXPECT_EQ (header.getSortColumnId(), 0);
+    EXPECT_EQ (l.page.getShowAllButton().getButtonText(), "Back to Search");
+    drainMessageQueue();
+    EXPECT_FALSE (l.page.getModel().isShowingQuery()) << "taking the arrow away must not sort anything";
 
+    // Leaving it gives the search back, in its order.
     l.page.showAll();
+    EXPECT_EQ (l.shownNames(), juce::StringArray { "The Original" });
+    EXPECT_EQ (l.page.getSearchBox().getText(), "origin");
+    EXPECT_EQ (header.getSortColumnId(), LibrarySoundTable::nameColumn);
+    EXPECT_FALSE (header.isSortedForwards());
+    l.page.getSearchBox().setText ({}, true);
+    const auto all = l.shownNames();
+    EXPECT_EQ (all.size(), 42);
+    EXPECT_TRUE (all[0].compareIgnoreCase (all[41]) > 0) << "still by name, descending";
+
+    // A heading clicked while the nearest sounds are shown brings the search back in its order.
+    l.select ({ "The Original" });
+    l.page.showMoreLikeThis();
+    pumpUntil ([&] { return ! l.page.getModel().isShowingQuery(); }, 20000);
+    header.setSortColumnId (LibrarySoundTable::firstSeenColumn, true);
+    drainMessageQueue();
+    EXPECT_TRUE (l.page.getModel().isShowingQuery());
     EXPECT_EQ (l.shownNames().size(), 42);
+    EXPECT_EQ (l.page.getShownLabel().getText(), "");
 }
 
 TEST (LibraryPage, AReadOnlyLibraryIsShownWithANoteAndOffersNoChanges)
@@ -596,4 +656,281 @@ TEST (LibraryPage, PlayLoadsTheSelectedSoundForEditingFirstUnlessTheEditBufferHo
     ASSERT_EQ (played.size(), 5);
     EXPECT_EQ (played[4], "Sub Bass");
     EXPECT_FALSE (l.store.isModified());
+}
+
+namespace
+{
+/** More sounds than the table reads at once: "Keys 0" to "Pad 2399", every other one Keys. */
+struct LargeLibrary : LibraryPageRig
+{
+    static constexpr int total = 2400;
+
+    LargeLibrary()
+    {
+        juce::Random random (1848);
+        std::vector<PatchBytes> patches;
+        for (int i = 0; i < total; ++i)
+            patches.push_back (randomPatch (random, (i % 2 == 0 ? "Keys " : "Pad ") + juce::String (i) + (i % 7 == 0 ? " 'o'" : "")));
+        add (patches);
+        page.applyFilters();
+        settle();
+    }
+
+    /** Ctrl+A, as the user presses it in the table. */
+    void selectAll()
+    {
+        settle();
+        auto& table = page.getTable().getTable();
+        table.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+        ASSERT_EQ (table.getNumSelectedRows(), page.getModel().numRows());
+        int read = 0;
+        for (int i = 0; i < page.getModel().numRows(); ++i)
+            read += page.getModel().readRow (i) != nullptr ? 1 : 0;
+        ASSERT_LT (read, page.getModel().numRows()) << "the table must not have read every row for this test to mean anything";
+    }
+
+    std::vector<SoundId> marked (MarkFilter marks)
+    {
+        SoundQuery query;
+        query.marks = marks;
+        auto ids = rowIds (query);
+        std::sort (ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+std::vector<SoundId> sorted (std::vector<SoundId> ids)
+{
+    std::sort (ids.begin(), ids.end());
+    return ids;
+}
+} // namespace
+
+TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
+{
+    LargeLibrary l;
+    auto& table = l.page.getTable().getTable();
+    SoundQuery keys;
+    keys.text = "keys";
+    const auto keysInOrder = l.rowIds (keys);
+    ASSERT_EQ (keysInOrder.size(), (size_t) LargeLibrary::total / 2);
+
+    // Ctrl+A over a search: every result of the search is marked, and nothing else.
+    l.page.getSearchBox().setText ("keys", true);
+    l.selectAll();
+    EXPECT_EQ (l.page.getDetails().getText(), "1,200 sounds selected.");
+    l.page.markSelected (true, true);
+    l.waitForWrites();
+    l.settle();
+    EXPECT_EQ (l.marked (MarkFilter::favourite), sorted (keysInOrder));
+    EXPECT_EQ (l.page.getActionNote().getText(), "1,200 sounds marked as favourites.");
+
+    // A range that runs far past the rows read (a shift-click): exactly those rows are hidden.
+    table.deselectAllRows();
+    table.selectRangeOfRows (100, 1099, true);
+    ASSERT_EQ (table.getNumSelectedRows(), 1000);
+    l.page.markSelected (false, true);
+    l.waitForWrites();
+    EXPECT_EQ (l.marked (MarkFilter::hidden), sorted ({ keysInOrder.begin() + 100, keysInOrder.begin() + 1100 }));
+    EXPECT_EQ (l.page.getActionNote().getText(), "1,000 sounds hidden.");
+
+    // Every sound shown: sent to an editor bank in the table's order, the rest counted.
+    l.page.getSearchBox().setText ({}, true);
+    const auto shownInOrder = l.rowIds ({});
+    ASSERT_EQ (shownInOrder.size(), 1400u);
+    l.selectAll();
+    l.page.sendSelectedToEditorBank (1);
+    pumpUntil ([&] { return ! l.notifier.reports.empty(); }, 20000);
+    ASSERT_EQ (l.notifier.reports.size(), 1u);
+    EXPECT_EQ (l.notifier.reports[0].message,
+               "128 sounds were put into Editor Bank B from slot 0; 1272 sounds did not fit after slot 127 and were left out.");
+    const auto patchOf = [&] (SoundId id) { return l.readNow<std::optional<PatchRecord>> ([id] (Library& lib) { return lib.patch (id); }); };
+    EXPECT_EQ (l.store.patchName (1, 0), patchOf (shownInOrder[0])->name());
+    EXPECT_EQ (l.store.patchName (1, 127), patchOf (shownInOrder[127])->name());
+
+    // Exported: the first 128, and the file's note says how many were left out.
+    l.selectAll();
+    const auto file = l.temp.file ("All of them.syx");
+    l.interaction.filesToSave.push_back (file);
+    l.page.exportSelected();
+    pumpUntil ([&] { return l.notifier.reports.size() == 2; }, 20000);
+    ASSERT_EQ (l.notifier.reports.size(), 2u);
+    EXPECT_TRUE (l.notifier.reports[1].message.startsWith ("128 sounds written to ")) << l.notifier.reports[1].message;
+    EXPECT_TRUE (l.notifier.reports[1].message.contains ("1272 sounds were")) << l.notifier.reports[1].message;
+
+    // Deleted after a question that gives the whole number; the hidden sounds, not shown, stay.
+    l.selectAll();
+    l.page.deleteSelected();
+    ASSERT_EQ (l.interaction.pending.size(), 1u);
+    EXPECT_TRUE (l.interaction.asked.back().message.startsWith ("Delete 1,400 sounds from the library")) << l.interaction.asked.back().message;
+    l.interaction.answer (true);
+    l.waitForWrites();
+    EXPECT_EQ (l.marked (MarkFilter::any).size(), 0u);
+    EXPECT_EQ (l.marked (MarkFilter::hidden).size(), 1000u);
+    EXPECT_EQ (l.page.getActionNote().getText(), "1,400 sounds deleted.");
+}
+
+TEST (LibraryPage, TheDetailsFollowAMarkOrANewSourceWithoutChoosingTheRowAgain)
+{
+    KnownLibrary l;
+    l.select ({ "Sub Bass" });
+    pumpUntil ([&] { return l.page.getDetails().getText().startsWith ("Sub Bass\n"); });
+    ASSERT_FALSE (l.page.getDetails().getText().contains ("a favourite"));
+
+    l.page.markSelected (true, true);
+    l.waitForWrites();
+    pumpUntil ([&] { return l.page.getDetails().getText().contains (", a favourite"); });
+    EXPECT_TRUE (l.page.getDetails().getText().contains ("First seen ")) << l.page.getDetails().getText();
+    EXPECT_TRUE (l.page.getDetails().getText().contains (", a favourite")) << l.page.getDetails().getText();
+
+    const auto sub = l.readNow<std::optional<PatchRecord>> ([id = l.ids[3]] (Library& lib) { return lib.patch (id); });
+    l.library.record (sub->parameters(), { SourceKind::file, -1, 9, "/media/usb stick/Found (again).syx" });
+    l.waitForWrites();
+    pumpUntil ([&] { return l.page.getDetails().getText().contains ("Found (again).syx"); });
+    EXPECT_TRUE (l.page.getDetails().getText().contains ("File: Found (again).syx, slot 9\n        in /media/usb stick"))
+        << l.page.getDetails().getText();
+}
+
+TEST (LibraryPage, ASoundSeenThousandsOfTimesShowsItsNewestSourcesAndCountsTheRest)
+{
+    LibraryPageRig l;
+    juce::Random random (77);
+    const auto patch = randomPatch (random, "Init Patch");
+    std::vector<PatchSighting> sightings;
+    for (int i = 0; i < 3000; ++i)
+        sightings.push_back (PatchSighting::of (patch.data(), { SourceKind::file, -1, i % 128, "/srv/dumps/Set " + juce::String (i / 128) + ".syx" },
+                                                1700000000000 + i * 60000));
+    std::optional<AddResult> added;
+    l.library.write<AddResult> ([sightings] (Library& lib) { return lib.add (sightings); }, [&] (AddResult r) { added = std::move (r); });
+    pumpUntil ([&] { return added.has_value(); }, 30000);
+    ASSERT_TRUE (added.has_value() && added->result.wasOk());
+    l.page.applyFilters();
+    l.select ({ "Init Patch" });
+    pumpUntil ([&] { return l.page.getDetails().getText().contains (" more"); }, 20000);
+
+    const auto lines = juce::StringArray::fromLines (l.page.getDetails().getText());
+    EXPECT_LT (lines.size(), 200);
+    EXPECT_TRUE (lines.contains ("    and " + librarydetails::countText (3000 - librarydetails::sourcesShown) + " more"))
+        << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("        in /srv/dumps")) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("        File: Set 23.syx, slot 55")) << "the newest source, 2999";
+}
+
+TEST (LibraryPage, EveryFilterTheSearchHintAndTheColumnsShowTheirTextWhole)
+{
+    KnownLibrary l;
+    l.shownNames();
+    const auto labelOf = [] (juce::ComboBox& box) -> juce::Label& {
+        for (auto* child : box.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return *label;
+        throw std::runtime_error ("a combo box without its label");
+    };
+    // Whole: in the label's font, within its border, so never squeezed or cut.
+    const auto whole = [] (const juce::Label& label) {
+        const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+        return label.getFont().getStringWidthFloat (label.getText()) <= (float) area.getWidth();
+    };
+
+    const auto minimum = LibraryPage::minimumSize();
+    for (const auto size : { minimum, juce::Point<int> (1262, 800), juce::Point<int> (1920, 1080) })
+    {
+        SCOPED_TRACE (size.toString());
+        l.page.setSize (size.x, size.y);
+        std::vector<juce::Rectangle<int>> placed { l.page.getSearchBox().getBounds(), l.page.getImportButton().getBounds() };
+        for (auto* box : { &l.page.getMarkFilter(), &l.page.getCategoryFilter(), &l.page.getVoiceModeFilter(), &l.page.getSourceFilter() })
+        {
+            placed.push_back (box->getBounds());
+            for (int item = 0; item < box->getNumItems(); ++item)
+            {
+                box->setSelectedItemIndex (item, juce::dontSendNotification);
+                EXPECT_TRUE (whole (labelOf (*box))) << labelOf (*box).getText() << " in " << box->getWidth() << " px";
+            }
+            box->setSelectedItemIndex (0, juce::dontSendNotification);
+        }
+        for (size_t i = 0; i < placed.size(); ++i)
+        {
+            EXPECT_TRUE (l.page.getLocalBounds().contains (placed[i]));
+            for (size_t j = i + 1; j < placed.size(); ++j)
+                EXPECT_FALSE (placed[i].intersects (placed[j])) << placed[i].toString() << " and " << placed[j].toString();
+        }
+        auto& search = l.page.getSearchBox();
+        EXPECT_LE (search.getFont().getStringWidthFloat (search.getTextToShowWhenEmpty()), (float) (search.getWidth() - 12))
+            << search.getTextToShowWhenEmpty();
+    }
+
+    // At the page's usual size every category and voice mode shows whole or by its short name,
+    // and a cell that is cut or shortened has the whole text as its tooltip.
+    l.page.setSize (1262, 800);
+    auto& table = l.page.getTable();
+    const auto& header = table.getTable().getHeader();
+    for (int column = LibrarySoundTable::nameColumn; column <= LibrarySoundTable::favouriteColumn; ++column)
+    {
+        const auto title = header.getColumnName (column);
+        EXPECT_LE (juce::Font (14.0f, juce::Font::bold).getStringWidthFloat (title), (float) (header.getColumnWidth (column) - 8))
+            << title;
+    }
+    EXPECT_LE (header.getTotalWidth(), table.getTable().getVisibleRowWidth()) << "no sideways scrolling at the usual size";
+    SoundRow row;
+    row.name = "Pad Warm Q04711";
+    for (int value = 0; value < juce::jmax (numVoiceModes, CategoryNames().size()); ++value)
+        for (const auto column : { LibrarySoundTable::categoryColumn, LibrarySoundTable::voiceModeColumn })
+        {
+            row.category = value % CategoryNames().size();
+            row.voiceMode = value % numVoiceModes;
+            const auto width = header.getColumnWidth (column);
+            const auto shown = LibrarySoundTable::fittedCellText (row, column, table.getCellFont(), width);
+            EXPECT_LE (table.getCellFont().getStringWidthFloat (shown), (float) (width - 4)) << shown;
+        }
+    for (int r = 0; r < l.page.getModel().numRows(); ++r)
+        for (const auto column : { LibrarySoundTable::categoryColumn, LibrarySoundTable::voiceModeColumn })
+        {
+            const auto* sound = l.page.getModel().readRow (r);
+            ASSERT_NE (sound, nullptr);
+            const auto text = LibrarySoundTable::cellText (*sound, column);
+            const bool fits = table.getCellFont().getStringWidthFloat (text) <= (float) (header.getColumnWidth (column) - 4);
+            EXPECT_EQ (table.getCellTooltip (r, column), fits ? juce::String() : text);
+        }
+}
+
+TEST (LibraryPage, RendersWithRealisticSoundsAtEverySize)
+{
+    LibraryPageRig l;
+    juce::Random random (2026);
+    const char* const words[] = { "Pad", "Warm", "Bass", "Lead", "Glass", "Sweep", "Dual", "Saw", "Keys", "Pluck", "Air", "Choir", "Stab" };
+    std::vector<PatchBytes> patches;
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto name = juce::String (words[random.nextInt (13)]) + " " + words[random.nextInt (13)] + " Q0" + juce::String (4000 + random.nextInt (999));
+        patches.push_back (soundOf (random, name, random.nextInt (CategoryNames().size()), random.nextInt (numVoiceModes), random.nextInt (72)));
+    }
+    const auto ids = l.add (patches);
+    // One sound also came from files deep in folders with spaces in their names.
+    for (int i = 0; i < 60; ++i)
+        l.library.record (patches[7].data(), { SourceKind::file, -1, i, "/home/someone/Synth Sounds/Collections 2019/Warm pads (v" + juce::String (i) + ").syx" });
+    l.waitForWrites();
+    l.page.applyFilters();
+    l.shownNames();
+
+    const auto shoot = [&] (const juce::String& name) {
+        const auto image = renderComponent (l.page);
+        EXPECT_TRUE (showsMoreThanOneColour (image));
+        saveScreenshot (image, name);
+    };
+    l.page.getVoiceModeFilter().setSelectedId (2 + 4, juce::sendNotificationSync);
+    l.page.getVoiceModeFilter().setSelectedId (1, juce::sendNotificationSync);
+    l.shownNames();
+    const auto seventh = l.readNow<std::optional<SoundRow>> ([id = ids[7]] (Library& lib) { return lib.row (id); });
+    l.select ({ seventh->name });
+    pumpUntil ([&] { return l.page.getDetails().getText().contains (" more"); });
+    shoot ("library-page-usual");
+    l.page.setSize (LibraryPage::minimumSize().x, LibraryPage::minimumSize().y);
+    shoot ("library-page-smallest");
+    l.page.setSize (1920, 1080);
+    shoot ("library-page-large");
+    l.page.setSize (1262, 800);
+    l.page.showMoreLikeThis();
+    pumpUntil ([&] { return ! l.page.getModel().isShowingQuery(); }, 20000);
+    l.shownNames();
+    shoot ("library-page-more-like-this");
 }
