@@ -720,7 +720,7 @@ TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
     l.selectAll();
     EXPECT_EQ (l.page.getDetails().getText(), "1,200 sounds selected.");
     l.page.markSelected (true, true);
-    l.waitForWrites();
+    pumpUntil ([&] { return l.page.getActionNote().getText().isNotEmpty(); }, 20000);
     l.settle();
     EXPECT_EQ (l.marked (MarkFilter::favourite), sorted (keysInOrder));
     EXPECT_EQ (l.page.getActionNote().getText(), "1,200 sounds marked as favourites.");
@@ -730,7 +730,7 @@ TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
     table.selectRangeOfRows (100, 1099, true);
     ASSERT_EQ (table.getNumSelectedRows(), 1000);
     l.page.markSelected (false, true);
-    l.waitForWrites();
+    pumpUntil ([&] { return l.page.getActionNote().getText().endsWith ("hidden."); }, 20000);
     EXPECT_EQ (l.marked (MarkFilter::hidden), sorted ({ keysInOrder.begin() + 100, keysInOrder.begin() + 1100 }));
     EXPECT_EQ (l.page.getActionNote().getText(), "1,000 sounds hidden.");
 
@@ -761,10 +761,11 @@ TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
     // Deleted after a question that gives the whole number; the hidden sounds, not shown, stay.
     l.selectAll();
     l.page.deleteSelected();
+    pumpUntil ([&] { return ! l.interaction.pending.empty(); }, 20000);
     ASSERT_EQ (l.interaction.pending.size(), 1u);
     EXPECT_TRUE (l.interaction.asked.back().message.startsWith ("Delete 1,400 sounds from the library")) << l.interaction.asked.back().message;
     l.interaction.answer (true);
-    l.waitForWrites();
+    pumpUntil ([&] { return l.page.getActionNote().getText().endsWith ("deleted."); }, 20000);
     EXPECT_EQ (l.marked (MarkFilter::any).size(), 0u);
     EXPECT_EQ (l.marked (MarkFilter::hidden).size(), 1000u);
     EXPECT_EQ (l.page.getActionNote().getText(), "1,400 sounds deleted.");

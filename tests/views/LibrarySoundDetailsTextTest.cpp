@@ -86,7 +86,7 @@ TEST (LibrarySoundDetailsText, ThousandsOfNamesAndSourcesShowTheNewestAndCountTh
     sound.row = rowOf (pads, doubleBass, cello);
     juce::Random random (41);
     for (int i = 0; i < 3000; ++i)
-        sound.names.push_back ({ {}, "Init " + juce::String (i) + juce::String::charToString ((juce_wchar) (0x21 + random.nextInt (90))), 1700000000000 + i });
+        sound.names.push_back ({ {}, "Init " + juce::String (i) + juce::String::charToString ((juce::juce_wchar) (0x21 + random.nextInt (90))), 1700000000000 + i });
     for (int i = 0; i < 12800; ++i)
         sound.sources.push_back ({ { SourceKind::file, -1, i % 128, "/data/dumps/set " + juce::String (i / 128) + ".syx" }, 1700000000000 + i * 1000,
                                    "Init " + juce::String (i) });
