@@ -461,11 +461,12 @@ std::vector<SoundId> Library::Search::ids (const SoundQuery& query)
     if (plan.hasText && plan.matches.empty())
         return found;
 
-    // Only the ids: no window, and the way that needs no count first.
-    const auto way = fewAmong ((std::int64_t) plan.matches.size(), plan.largestId) ? Way::lookUpMatches : Way::walkTheOrder;
-    auto& s = statement (std::string ("SELECT s.id") + from (plan, way) + " ORDER BY " + orderFor (query.sort, query.descending));
-    bindFilters (s, query);
-    bindText (s, plan, way);
+    // Only the ids, in the table's order: no window, so the rows are found through the matches
+    // or the filters and sorted once.
+    const auto way = plan.hasText && fewAmong ((std::int64_t) plan.matches.size(), plan.largestId) ? Way::lookUpMatches
+                                                                                                  : Way::scanAndSort;
+    auto& s = statement (std::string ("SELECT s.id") + from (query, plan, way) + " ORDER BY " + orderFor (query.sort, query.descending));
+    bind (s, query, plan, way);
     while (s.step())
         found.push_back (s.integer (0));
     s.reset();
