@@ -6,17 +6,17 @@
 
 #include <functional>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace lumo::library
 {
-/** An in-memory sketch of every sound's vector (SoundSketch), so that "more like this" reads
-    from the file only the bodies of the few sounds that may be nearest. It is loaded on first
-    use and kept in step with writes: a connection that writes commits through commitWith,
-    which applies its changes here under the same lock. A connection in another process raises
-    the library's revision without telling us; a revision that differs from the one the copy
-    was made at makes the next search load it again.
+/** An in-memory copy of every sound's vector, so that "more like this" never reads the file.
+    It is loaded on first use and kept in step with writes: a connection that writes commits
+    through commitWith, which applies its changes here under the same lock. A connection in
+    another process raises the library's revision without telling us; a revision that differs
+    from the one the copy was made at makes the next search load it again.
 
     Shared by the connections of one process (the reading and the writing thread); every
     member may be called from any thread. */
@@ -30,37 +30,27 @@ public:
     void commitWith (const std::function<void()>& commit, const Changes& changes, std::int64_t newRevision);
 
     /** The `count` sounds nearest to `sound` (itself left out), nearest first; ties go to
-        the older sound. Loads the copy from `db` first when needed, and reads the bodies of
-        the candidates from it. Empty when the sound is not in the library. */
+        the older sound. Loads the copy from `db` first when needed. Empty when the sound is
+        not in the library. */
     std::vector<std::pair<SoundId, double>> nearest (sqlite::Database& db, SoundId sound, int count, bool includeHidden);
 
     /** Makes sure the copy is loaded and current (a reading thread calls this when idle). */
     void prepare (sqlite::Database& db);
 
-    /** Bytes the copy holds (for the benchmarks). */
+    /** Bytes the copy holds, roughly (for the benchmarks). */
     size_t memoryUsed();
 
 private:
     void loadIfStale (sqlite::Database& db);
-    /** The row of `id`, or the row where it would go (ids are kept ascending). */
-    size_t rowFor (SoundId id) const;
-    bool has (size_t row, SoundId id) const { return row < ids.size() && ids[row] == id; }
     void add (SoundId id, const SoundBody& body, bool hidden);
     void remove (SoundId id);
-    void dropRemovedRows();
-
-    enum Flags : std::uint8_t
-    {
-        hiddenFlag = 1,
-        removedFlag = 2
-    };
 
     std::mutex lock;
     bool loaded = false;
     std::int64_t revision = -1;
     std::vector<SoundId> ids;
-    std::vector<SoundSketch> sketches;
-    std::vector<std::uint8_t> flags;
-    size_t removedRows = 0;
+    std::vector<SoundVector> vectors;
+    std::vector<std::uint8_t> hiddenFlags;
+    std::unordered_map<SoundId, size_t> rowOf;
 };
 } // namespace lumo::library

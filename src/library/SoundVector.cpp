@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
-
 namespace lumo::library
 {
 namespace
@@ -95,71 +91,4 @@ std::uint32_t scaledDistance (const SoundVector& a, const SoundVector& b) noexce
         different += a.listed[(size_t) i] != b.listed[(size_t) i] ? 1u : 0u;
     return sum + 255u * different;
 }
-SoundSketch SoundSketch::of (const SoundVector& v) noexcept
-{
-    SoundSketch sketch;
-    for (int i = 0; i < SoundVector::rangedWidth; ++i)
-        sketch.ranged[(size_t) (i / 2)] |= (std::uint8_t) ((v.ranged[(size_t) i] >> 4) << (i % 2 * 4));
-    for (int i = 0; i < SoundVector::listedWidth; ++i)
-        sketch.listed[(size_t) (i / 2)] |= (std::uint8_t) ((v.listed[(size_t) i] & 15) << (i % 2 * 4));
-    return sketch;
-}
-
-#if defined(__SSE2__)
-std::uint32_t distanceAtLeast (const SoundSketch& a, const SoundSketch& b) noexcept
-{
-    // Sixteen bytes at a time: the sum of the halves' differences and the number of halves
-    // that differ at all, from byte sums of absolute differences (psadbw).
-    const __m128i low = _mm_set1_epi8 (15);
-    const __m128i one = _mm_set1_epi8 (1);
-    const __m128i zero = _mm_setzero_si128();
-    const auto halves = [&] (const std::uint8_t* p, __m128i& lo, __m128i& hi) {
-        const __m128i x = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
-        lo = _mm_and_si128 (x, low);
-        hi = _mm_and_si128 (_mm_srli_epi16 (x, 4), low);
-    };
-    const auto absDiff = [] (__m128i x, __m128i y) { return _mm_or_si128 (_mm_subs_epu8 (x, y), _mm_subs_epu8 (y, x)); };
-    const auto sum = [] (__m128i sums) { return (std::uint32_t) (_mm_cvtsi128_si32 (sums) + _mm_extract_epi16 (sums, 4)); };
-
-    __m128i differences = zero, unequal = zero;
-    for (int i = 0; i < SoundSketch::rangedBytes; i += 16)
-    {
-        __m128i alo, ahi, blo, bhi;
-        halves (a.ranged.data() + i, alo, ahi);
-        halves (b.ranged.data() + i, blo, bhi);
-        const __m128i dlo = absDiff (alo, blo), dhi = absDiff (ahi, bhi);
-        differences = _mm_add_epi64 (differences, _mm_add_epi64 (_mm_sad_epu8 (dlo, zero), _mm_sad_epu8 (dhi, zero)));
-        const __m128i nlo = _mm_andnot_si128 (_mm_cmpeq_epi8 (dlo, zero), one);
-        const __m128i nhi = _mm_andnot_si128 (_mm_cmpeq_epi8 (dhi, zero), one);
-        unequal = _mm_add_epi64 (unequal, _mm_sad_epu8 (_mm_add_epi8 (nlo, nhi), zero));
-    }
-    __m128i choices = zero;
-    for (int i = 0; i < SoundSketch::listedBytes; i += 16)
-    {
-        __m128i alo, ahi, blo, bhi;
-        halves (a.listed.data() + i, alo, ahi);
-        halves (b.listed.data() + i, blo, bhi);
-        const __m128i nlo = _mm_andnot_si128 (_mm_cmpeq_epi8 (alo, blo), one);
-        const __m128i nhi = _mm_andnot_si128 (_mm_cmpeq_epi8 (ahi, bhi), one);
-        choices = _mm_add_epi64 (choices, _mm_sad_epu8 (_mm_add_epi8 (nlo, nhi), zero));
-    }
-    return 16 * sum (differences) - 15 * sum (unequal) + 255 * sum (choices);
-}
-#else
-std::uint32_t distanceAtLeast (const SoundSketch& a, const SoundSketch& b) noexcept
-{
-    std::uint32_t differences = 0, unequal = 0, choices = 0;
-    for (int i = 0; i < SoundSketch::rangedBytes; ++i)
-        for (int shift : { 0, 4 })
-        {
-            const int d = std::abs (((a.ranged[(size_t) i] >> shift) & 15) - ((b.ranged[(size_t) i] >> shift) & 15));
-            differences += (std::uint32_t) d;
-            unequal += d != 0 ? 1u : 0u;
-        }
-    for (int i = 0; i < SoundSketch::listedBytes; ++i)
-        for (int shift : { 0, 4 })
-            choices += ((a.listed[(size_t) i] >> shift) & 15) != ((b.listed[(size_t) i] >> shift) & 15) ? 1u : 0u;
-    return 16 * differences - 15 * unequal + 255 * choices;
-}
-#endif
 } // namespace lumo::library

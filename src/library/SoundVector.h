@@ -31,25 +31,4 @@ struct SoundVector
 std::uint32_t scaledDistance (const SoundVector& a, const SoundVector& b) noexcept;
 
 constexpr double distanceUnit = 1.0 / 255.0;
-
-/** A sound's vector in half the memory, for libraries too large to hold every vector: each
-    ranged byte keeps its top four bits, each choice its low four bits, two to a byte. It
-    cannot give the distance, but a bound below it: nearestSketched then reads the vectors of
-    only the few sounds whose bound is small enough. */
-struct SoundSketch
-{
-    static constexpr int rangedBytes = 80; // 160 halves for the ranged bytes
-    static constexpr int listedBytes = 32; // 64 halves for the choices
-    static_assert (2 * rangedBytes >= SoundVector::rangedWidth && 2 * listedBytes >= SoundVector::listedWidth);
-
-    std::array<std::uint8_t, rangedBytes> ranged {};
-    std::array<std::uint8_t, listedBytes> listed {};
-
-    static SoundSketch of (const SoundVector& vector) noexcept;
-};
-
-/** Never more than scaledDistance of the vectors the sketches were made of: a ranged byte in
-    another sixteenth of the range is at least 16 (d - 1) + 1 away for sixteenths d apart; a
-    choice whose low bits differ is different. */
-std::uint32_t distanceAtLeast (const SoundSketch& a, const SoundSketch& b) noexcept;
 } // namespace lumo::library

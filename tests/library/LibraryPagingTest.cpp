@@ -181,7 +181,7 @@ TEST (LibraryPaging, WindowsAnywhereGiveTheWholeOrderForEveryColumnBothWays)
                     Library reader (tied.file());
                     for (auto offset : { count / 2, (std::int64_t) 7, count - 3, count / 3, count / 2 + 101, count / 2 - 60 })
                     {
-                        if (offset >= count)
+                        if (offset < 0 || offset >= count)
                             continue;
                         const auto window = idsOf (reader.page (q, offset, 40).rows);
                         const auto end = std::min<std::int64_t> (offset + 40, count);

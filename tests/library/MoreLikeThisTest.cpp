@@ -169,11 +169,10 @@ TEST (MoreLikeThis, AChoiceIsTheSameOrDifferentAndARangeIsNearOrFar)
     }
 }
 
-TEST (MoreLikeThis, TheSketchesLeaveOutNoneOfTheTrulyNearest)
+TEST (MoreLikeThis, TheNearestAreThoseOfEverySoundMeasuredExactly)
 {
-    // The index holds sketches and measures exactly only the sounds their bounds let through:
-    // a bound above the true distance would lose a neighbour. Against every sound measured
-    // exactly, for sounds with close variants (small moves, other choices) and without.
+    // Against every sound measured one by one, for sounds with close variants (small moves,
+    // other choices) and without.
     TemporaryFolder temp;
     Library library { temp.file ("library.sqlite") };
     juce::Random random (53);
@@ -211,7 +210,6 @@ TEST (MoreLikeThis, TheSketchesLeaveOutNoneOfTheTrulyNearest)
         {
             if (id != target)
                 exact.emplace_back (scaledDistance (vectors[target], vector), id);
-            EXPECT_LE (distanceAtLeast (SoundSketch::of (vectors[target]), SoundSketch::of (vector)), scaledDistance (vectors[target], vector));
         }
         std::sort (exact.begin(), exact.end());
         const auto nearest = library.moreLikeThis (target, 25);
