@@ -64,7 +64,7 @@ namespace
     {
         SoundSource source;
         source.description = "sound " + number + " of the library";
-        auto opened = openUserLibrary (false);
+        auto opened = openUserLibrary (LibraryUse::existing);
         if (opened.library == nullptr)
         {
             source.problem = opened.problem;
