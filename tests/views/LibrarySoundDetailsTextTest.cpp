@@ -69,8 +69,8 @@ TEST (LibrarySoundDetailsText, AFilesFolderHasALineOfItsOwnSoNoNameIsBroken)
     SoundDetails sound;
     sound.row = rowOf (pads, doubleBass, cello);
     const auto path = juce::String::fromUTF8 ("/home/someone/Sounds of 2019/B\xc3\xa4nke & Co/Warm pads (v2) final.syx");
-    sound.sources.push_back ({ { SourceKind::file, -1, 3, path }, 1700000000000, "Pad Warm" });
-    sound.sources.push_back ({ { SourceKind::bankFetch, 2, 12, {} }, 1700000100000, "Pad Warm Q04711" });
+    sound.sources.push_back ({ { SourceKind::file, -1, 3, path }, 1700000000000, 1700000000000, 1, "Pad Warm" });
+    sound.sources.push_back ({ { SourceKind::bankFetch, 2, 12, {} }, 1700000100000, 1700000100000, 1, "Pad Warm Q04711" });
 
     const auto lines = linesOf (librarydetails::text (sound));
     const auto file = lines.indexOf ("        File: Warm pads (v2) final.syx, slot 3");
@@ -89,7 +89,7 @@ TEST (LibrarySoundDetailsText, ThousandsOfNamesAndSourcesShowTheNewestAndCountTh
         sound.names.push_back ({ {}, "Init " + juce::String (i) + juce::String::charToString ((juce::juce_wchar) (0x21 + random.nextInt (90))), 1700000000000 + i });
     for (int i = 0; i < 12800; ++i)
         sound.sources.push_back ({ { SourceKind::file, -1, i % 128, "/data/dumps/set " + juce::String (i / 128) + ".syx" }, 1700000000000 + i * 1000,
-                                   "Init " + juce::String (i) });
+                                   1700000000000 + i * 1000, 1, "Init " + juce::String (i) });
 
     const auto lines = linesOf (librarydetails::text (sound));
     EXPECT_LT (lines.size(), 250);
