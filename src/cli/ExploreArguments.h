@@ -31,6 +31,12 @@ namespace explorearguments
         stays locked): parameter names as the catalogue spells them, separated by commas. */
     std::optional<explore::LockSet> locks (const Arguments& arguments, juce::String& problem);
 
+    /** A problem as a sentence of its own: with its full stop, whether the text had one. */
+    inline juce::String asSentence (const juce::String& problem)
+    {
+        return problem.endsWithChar ('.') ? problem : problem + ".";
+    }
+
     /** A sound a command starts from. */
     struct SoundSource
     {

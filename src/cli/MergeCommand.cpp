@@ -38,7 +38,7 @@ namespace
             const auto second = first.patch ? ea::readSoundSource (arguments().operands[1]) : ea::SoundSource {};
             for (const auto* source : { &first, &second })
                 if (! source->patch)
-                    return source->wrongUsage ? wrongUsage (source->problem) : fail (ExitStatus::failed, source->problem + ". Nothing was written.");
+                    return source->wrongUsage ? wrongUsage (source->problem) : fail (ExitStatus::failed, ea::asSentence (source->problem) + " Nothing was written.");
 
             const auto merged = explore::merge (*first.patch, *second.patch, *amount, *locks, *seed);
             const auto content = patchfile::singlePatchFile (sysex::defaultDeviceNumber, PatchRecord::fromParameters (merged.data()));

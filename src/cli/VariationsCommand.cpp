@@ -38,7 +38,7 @@ namespace
 
             const auto source = ea::readSoundSource (arguments().operands[0]);
             if (! source.patch)
-                return source.wrongUsage ? wrongUsage (source.problem) : fail (ExitStatus::failed, source.problem + ". Nothing was written.");
+                return source.wrongUsage ? wrongUsage (source.problem) : fail (ExitStatus::failed, ea::asSentence (source.problem) + " Nothing was written.");
 
             const auto made = explore::variations (*source.patch, *count, *amount, *locks, *seed);
             // The bank's other slots hold init patches, as a list exported as a bank does.

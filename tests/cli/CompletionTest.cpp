@@ -24,7 +24,7 @@ juce::StringArray letters (char first, char last)
 
 TEST (Completion, OffersTheCommandsOptionsAndValuesThatFit)
 {
-    const juce::StringArray allCommands { "ports", "info", "get-bank", "put-bank", "get-multis", "backup", "restore", "flash", "library" };
+    const juce::StringArray allCommands { "ports", "info", "get-bank", "put-bank", "get-multis", "backup", "restore", "flash", "library", "variations", "merge" };
 
     const struct
     {

@@ -172,7 +172,7 @@ TEST_F (CommandLineTest, VariationsAndMergeRefuseWrongNumbersAndNamesAndWriteNot
         { { "variations", path (bank) + ":128", "--count", "4", "--amount", "10" }, 2, "from 0 to 127" },
         { { "variations", path (damagedFile), "--count", "4", "--amount", "10" }, 1, "is damaged" },
         { { "merge", slot, path (folder.getChildFile ("no such.syx")), "--amount", "5" }, 1, "there is no file" },
-        { { "merge", slot, "999999", "--amount", "5" }, 1, "The library has no sound 999999" },
+        { { "merge", slot, "999999", "--amount", "5" }, 1, "There is no patch library yet" },
     };
     for (const auto& c : cases)
     {
