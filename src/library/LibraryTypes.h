@@ -3,6 +3,7 @@
 #include "common/Bytes.h"
 #include "store/PatchRecord.h"
 #include "store/PatchSightings.h"
+#include "library/SoundLineage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -38,6 +39,8 @@ struct PatchSighting
     PatchBytes patch {};
     PatchSource source;
     TimeMs time = 0;
+    /** Set when the patch was made by an Explore operation and not yet changed since. */
+    SoundLineage lineage;
 
     static PatchSighting of (const Byte* patch224, PatchSource source, TimeMs time);
 };
