@@ -1,4 +1,5 @@
 #include "app/InstanceChannel.h"
+#include "common/ProgramNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,7 @@ namespace lumo
 {
 namespace
 {
-    constexpr const char* folderName = "lumo-manager";
+    constexpr const char* folderName = programnames::folder;
 
     // A request is one short line; whoever connects gets this long to send it, and no more
     // than this is read.

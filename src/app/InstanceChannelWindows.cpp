@@ -1,4 +1,5 @@
 #include "app/InstanceChannel.h"
+#include "common/ProgramNames.h"
 
 #include "common/WindowsApi.h"
 #include "common/WindowsPaths.h"
@@ -20,7 +21,7 @@ namespace lumo
 {
 namespace
 {
-    constexpr const char* folderName = "lumo-manager";
+    constexpr const char* folderName = programnames::folder;
     constexpr DWORD requestWaitMs = 500;
     constexpr DWORD requestLimit = 32;
 

@@ -22,7 +22,7 @@ namespace
 
         bool isInterestedInDragSource (const SourceDetails& details) override
         {
-            return ! librarydrag::soundsOf (details.description).empty() || PatchBankList::bankOfTable (details.sourceComponent.get()) >= 0;
+            return librarydrag::carriesSounds (details.description) || PatchBankList::bankOfTable (details.sourceComponent.get()) >= 0;
         }
         void itemDragEnter (const SourceDetails&) override { getTabbedButtonBar().setCurrentTabIndex (getIndex()); }
         void itemDropped (const SourceDetails&) override {}

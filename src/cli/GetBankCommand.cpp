@@ -1,7 +1,7 @@
 // lumo-manager get-bank: one of the synthesizer's banks into a bank file, through the window's
 // Get Bank (the sound store asks and stores, the session counts and asks again) and its Save.
 
-#include "cli/BankLetter.h"
+#include "common/BankLetter.h"
 #include "cli/Commands.h"
 #include "cli/FetchRun.h"
 #include "common/BankLetter.h"

@@ -53,7 +53,8 @@ namespace
 
             const auto libraryFile = opened.library->opening().file;
             progress().say ("Importing the .syx files of " + folder.getFullPathName() + " into the library " + libraryFile.getFullPathName());
-            // The import runs here, file after file; Ctrl+C stops it after the file being read.
+            // The import runs here, file after file; Ctrl+C stops it within a few patches, and
+            // the file it stops in is left out whole.
             const auto summary = opened.library->importFolder (
                 folder,
                 [this] (const library::ImportProgress& p) {
@@ -78,8 +79,8 @@ Command libraryImportCommand()
              "library, as the library page's import does: each file whole or not at all (a file with\n"
              "a damaged patch is refused whole), a sound that is already there gains only the file as\n"
              "a source, and a new name when it came under one. The summary says what was new and\n"
-             "names every file refused, and why. Ctrl+C stops the import after the file being read;\n"
-             "what was imported until then stays.\n"
+             "names every file refused, and why. Ctrl+C stops the import at once: the file being read\n"
+             "is left out whole, and what was imported until then stays.\n"
              "The library is $XDG_DATA_HOME/lumo-manager/library.sqlite (~/.local/share/lumo-manager\n"
              "without XDG_DATA_HOME), the window's.\n"
              "With --json: \"folder\", \"library\", \"filesImported\", \"patches\", \"soundsNew\",\n"

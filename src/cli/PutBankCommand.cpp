@@ -1,7 +1,7 @@
 // lumo-manager put-bank: a bank file into one of the synthesizer's RAM banks, through the
 // patch page's Load Bank and Put Bank.
 
-#include "cli/BankLetter.h"
+#include "common/BankLetter.h"
 #include "cli/CommandRun.h"
 #include "cli/Commands.h"
 #include "cli/Interruption.h"

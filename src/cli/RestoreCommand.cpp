@@ -2,7 +2,7 @@
 // window's Restore Lumo: the same offered banks, checks, question, writing and read-back, and
 // the same summary.
 
-#include "cli/BankLetter.h"
+#include "common/BankLetter.h"
 #include "cli/CommandRun.h"
 #include "cli/Commands.h"
 #include "cli/TerminalQuestion.h"

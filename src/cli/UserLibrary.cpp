@@ -1,6 +1,7 @@
 #include "cli/UserLibrary.h"
 
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 
 namespace lumo::cli
 {
@@ -21,7 +22,10 @@ UserLibrary openUserLibrary (LibraryUse use)
         return opened;
     }
 
-    opened.library = std::make_unique<library::Library> (file);
+    // Another program's import may hold the library for a while: Ctrl+C ends the wait.
+    library::LockWaits waits;
+    waits.giveUp = [] { return Interruption::caughtSignal() != 0; };
+    opened.library = std::make_unique<library::Library> (library::openLibraryFile (file, waits), library::LibraryCopies {});
     const auto& opening = opened.library->opening();
     opened.notice = opening.message;
 

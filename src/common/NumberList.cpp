@@ -1,7 +1,28 @@
 #include "common/NumberList.h"
 
+#include <string>
+
 namespace lumo
 {
+juce::String countText (std::int64_t count)
+{
+    // Digits three at a time from the right, written into one buffer.
+    const auto digits = std::to_string (count < 0 ? -(count + 1) + 1ull : (unsigned long long) count);
+    std::string grouped = count < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i)
+    {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+juce::String countOf (std::int64_t count, const juce::String& one, const juce::String& many)
+{
+    return countText (count) + " " + (count == 1 ? one : many);
+}
+
 juce::String joinAsList (const juce::StringArray& items)
 {
     if (items.size() <= 1)

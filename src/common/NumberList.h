@@ -2,11 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace lumo
 {
+/** A count with thousands separated: "12,800". */
+juce::String countText (std::int64_t count);
+
+/** "1 sound", "12,800 sounds": the count and the noun that goes with it. */
+juce::String countOf (std::int64_t count, const juce::String& one, const juce::String& many);
+
 /** Items as people list them: "a", "a and b", "a, b and c". */
 juce::String joinAsList (const juce::StringArray& items);
 

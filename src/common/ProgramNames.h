@@ -9,6 +9,9 @@ namespace lumo::programnames
 constexpr const char* application = "Lumo Manager";
 /** The command a user types, and what the command line's messages and help call it. */
 constexpr const char* command = "lumo-manager";
+/** The folder the program's files live in, under the user's data, configuration and runtime
+    folders on Linux (XDG), and the instance channel's on Windows. */
+constexpr const char* folder = "lumo-manager";
 /** As JUCE's configuration gives it to the whole build. */
 constexpr const char* version = JUCE_APPLICATION_VERSION_STRING;
 } // namespace lumo::programnames

@@ -117,7 +117,7 @@ std::unique_ptr<sqlite::Transaction> Library::beginWriting()
         }
         catch (const sqlite::Error& e)
         {
-            if (! e.meansBusy() || attempt >= openedAs.waits.writeAttempts)
+            if (! e.meansBusy() || attempt >= openedAs.waits.writeAttempts || (openedAs.waits.giveUp && openedAs.waits.giveUp()))
                 throw;
         }
     }
@@ -201,15 +201,42 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
     return added;
 }
 
-AddResult Library::add (const std::vector<PatchSighting>& sightings)
+namespace
 {
+    /** Thrown out of a write to roll it back when the user stops it. */
+    struct WriteStopped
+    {
+    };
+} // namespace
+
+AddResult Library::add (const std::vector<PatchSighting>& sightings, const std::function<bool()>& shouldStop)
+{
+    // How many patches are stored between two looks at shouldStop: a look is cheap, and a
+    // file of tens of thousands of patches is then stopped within milliseconds.
+    constexpr size_t patchesBetweenLooks = 64;
     AddResult outcome;
-    outcome.result = write ([&] (SimilarityIndex::Changes& changes) {
-        outcome.patches.clear();
-        outcome.patches.reserve (sightings.size());
-        for (const auto& sighting : sightings)
-            outcome.patches.push_back (addOne (sighting, changes));
-    });
+    try
+    {
+        outcome.result = write ([&] (SimilarityIndex::Changes& changes) {
+            outcome.patches.clear();
+            outcome.patches.reserve (sightings.size());
+            for (const auto& sighting : sightings)
+            {
+                if (shouldStop && outcome.patches.size() % patchesBetweenLooks == 0 && shouldStop())
+                    throw WriteStopped {};
+                outcome.patches.push_back (addOne (sighting, changes));
+            }
+        });
+    }
+    catch (const WriteStopped&)
+    {
+        outcome.cancelled = true;
+    }
+    // A wait for another program's lock that the user gave up ends as a stop too.
+    if (outcome.result.failed() && shouldStop && shouldStop())
+        outcome.cancelled = true;
+    if (outcome.cancelled)
+        outcome.result = juce::Result::fail ("Stopped: nothing of it was stored.");
     if (outcome.result.failed())
         outcome.patches.clear();
     return outcome;

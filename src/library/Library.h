@@ -66,6 +66,8 @@ struct AddResult
 {
     juce::Result result = juce::Result::ok();
     std::vector<AddedPatch> patches;
+    /** Stopped by the caller before the end: nothing was stored (`result` failed). */
+    bool cancelled = false;
 };
 
 /** An import of a folder, file by file. */
@@ -99,7 +101,7 @@ struct ImportSummary
     /** Of those already there: patches that brought a name the sound did not have yet. */
     int newNamesForKnownSounds = 0;
     std::vector<Refusal> refused;
-    /** Cancelled after the file being read; `filesNotRead` were left. */
+    /** Stopped by the caller; `filesNotRead` were left, the one it stopped in among them. */
     bool cancelled = false;
     int filesNotRead = 0;
     /** The library could not be written at all (read-only, disk full): the import stopped. */
@@ -161,12 +163,14 @@ public:
     //==============================================================================
     // Adding
 
-    /** Stores the patches in one transaction: new sounds, new names, and a source each. */
-    AddResult add (const std::vector<PatchSighting>& sightings);
+    /** Stores the patches in one transaction: new sounds, new names, and a source each.
+        `shouldStop` is asked every few patches; when it says so, nothing is stored. */
+    AddResult add (const std::vector<PatchSighting>& sightings, const std::function<bool()>& shouldStop = {});
 
     /** Imports every .syx file in the folder and below it, each file whole or not at all (a
         file with a damaged patch frame is refused whole, so that no file is half in the
-        library). `progress` is called before each file; `shouldStop` after each file. */
+        library). `progress` is called before each file; `shouldStop` every few patches of a file
+        (a file stopped half-way is not stored, and counts as not read) and after each file. */
     ImportSummary importFolder (const juce::File& folder,
                                 const std::function<void (const ImportProgress&)>& progress = {},
                                 const std::function<bool()>& shouldStop = {});

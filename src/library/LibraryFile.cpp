@@ -65,9 +65,18 @@ namespace
         bool logUnread = false;
     };
 
-    ReadOnlyConnection tryReadOnly (const juce::File& file, sqlite::Database::Access access, int busyTimeoutMs)
+    /** A connection that waits for locks as `waits` says, set before anything is read. */
+    sqlite::Database connect (const juce::File& file, sqlite::Database::Access access, const LockWaits& waits)
     {
-        ReadOnlyConnection c { sqlite::Database (file, access, busyTimeoutMs) };
+        sqlite::Database db (file, access, waits.busyTimeoutMs);
+        if (waits.giveUp)
+            db.waitForLocks (waits.busyTimeoutMs, waits.giveUp);
+        return db;
+    }
+
+    ReadOnlyConnection tryReadOnly (const juce::File& file, sqlite::Database::Access access, const LockWaits& waits)
+    {
+        ReadOnlyConnection c { connect (file, access, waits) };
         c.db.queryInteger ("SELECT count(*) FROM sqlite_master");
         return c;
     }
@@ -77,14 +86,14 @@ namespace
         memory; after a crash that is also the only way to read what the log holds. Only where
         no log can be read at all is the file read alone, and then `logUnread` says whether
         that missed anything. */
-    ReadOnlyConnection openReadOnly (const juce::File& file, int busyTimeoutMs)
+    ReadOnlyConnection openReadOnly (const juce::File& file, const LockWaits& waits)
     {
         using Access = sqlite::Database::Access;
         for (auto access : { Access::readOnly, Access::readOnlyPrivateLogIndex })
         {
             try
             {
-                return tryReadOnly (file, access, busyTimeoutMs);
+                return tryReadOnly (file, access, waits);
             }
             catch (const sqlite::Error& e)
             {
@@ -92,7 +101,7 @@ namespace
                     throw;
             }
         }
-        auto c = tryReadOnly (file, Access::readOnlyImmutable, busyTimeoutMs);
+        auto c = tryReadOnly (file, Access::readOnlyImmutable, waits);
         c.logUnread = logLeftBehind (file);
         return c;
     }
@@ -136,7 +145,7 @@ namespace
     OpenedLibraryFile openReadOnlyWithReason (const juce::File& file, const LockWaits& waits, const juce::String& message,
                                               const juce::String& reason)
     {
-        auto connection = openReadOnly (file, waits.busyTimeoutMs);
+        auto connection = openReadOnly (file, waits);
         OpenedLibraryFile result;
         result.db = std::move (connection.db);
         configureConnection (result.db, false);
@@ -168,7 +177,7 @@ namespace
         }
 
         OpenedLibraryFile result;
-        result.db = sqlite::Database (file, sqlite::Database::Access::readWriteCreate, waits.busyTimeoutMs);
+        result.db = connect (file, sqlite::Database::Access::readWriteCreate, waits);
         const auto version = checkedVersion (result.db, checkPages);
 
         if (version > schema::currentVersion)
@@ -206,7 +215,7 @@ namespace
             }
             catch (const sqlite::Error& e)
             {
-                if (! e.meansBusy() || attempt >= waits.openingAttempts)
+                if (! e.meansBusy() || attempt >= waits.openingAttempts || (waits.giveUp && waits.giveUp()))
                     throw;
             }
         }
@@ -230,6 +239,8 @@ OpenedLibraryFile openLibraryFile (const juce::File& file, const LockWaits& wait
         return unavailable (file, folder.getFullPathName() + " cannot be written, so no library can be made there.");
 
     const auto busyText = [&] (const sqlite::Error& e) {
+        if (waits.giveUp && waits.giveUp())
+            return "Stopped waiting for " + file.getFullPathName() + ", which another program keeps locked.";
         return juce::String (e.what()) + ": another program kept " + file.getFullPathName() + " locked for over "
                + juce::String (waits.openingAttempts * waits.busyTimeoutMs / 1000) + " s.";
     };
@@ -273,7 +284,7 @@ OpenedLibraryFile openLibraryForReading (const LibraryOpening& primary)
 
     try
     {
-        auto connection = openReadOnly (primary.file, primary.waits.busyTimeoutMs);
+        auto connection = openReadOnly (primary.file, primary.waits);
         OpenedLibraryFile result;
         result.db = std::move (connection.db);
         configureConnection (result.db, false);
@@ -293,7 +304,7 @@ juce::String checkLibraryFile (const LibraryOpening& opening, const std::atomic<
         return {};
     try
     {
-        auto connection = openReadOnly (opening.file, opening.waits.busyTimeoutMs);
+        auto connection = openReadOnly (opening.file, opening.waits);
         // Asked every few thousand steps of the check, so that closing the program never waits
         // for the whole of it.
         sqlite3_progress_handler (

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 
 namespace lumo::library
 {
@@ -20,6 +21,9 @@ struct LockWaits
     int openingAttempts = 12;
     /** How long recorded patches that could not be written wait before the next try. */
     int recordRetryMs = 2000;
+    /** Asked while waiting for a lock: true ends the wait (and the tries) at once, as failed.
+        The command line gives up when the user presses Ctrl+C. */
+    std::function<bool()> giveUp;
 };
 
 /** How a library file was opened, and what the user must be told about it (once). */

@@ -1,4 +1,5 @@
 #include "library/LibraryFile.h"
+#include "common/ProgramNames.h"
 
 namespace lumo::library
 {
@@ -10,6 +11,6 @@ juce::File defaultLibraryFile()
         base = juce::File (xdg);
     else
         base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-    return base.getChildFile ("lumo-manager").getChildFile ("library.sqlite");
+    return base.getChildFile (programnames::folder).getChildFile ("library.sqlite");
 }
 } // namespace lumo::library

@@ -98,7 +98,13 @@ ImportSummary Library::importFolder (const juce::File& folder,
                 for (const auto& found : scan.patches)
                     sightings.push_back (PatchSighting::of (found.patch.data(), sourceOf (found, path), now));
 
-                const auto added = add (sightings);
+                const auto added = add (sightings, stop);
+                if (added.cancelled)
+                {
+                    summary.cancelled = true;
+                    summary.filesNotRead = total - i;
+                    return summary;
+                }
                 if (added.result.failed())
                 {
                     summary.refused.push_back (refusal (file, Refusal::Reason::notStored, "not stored"));

@@ -1,4 +1,5 @@
 #include "library/Library.h"
+#include "common/NumberList.h"
 
 #include "store/PatchFile.h"
 
@@ -188,7 +189,7 @@ ExportResult Library::exportBankFile (const std::vector<SoundId>& sounds, const 
 
     exported.soundsWritten = bank.sounds;
     if (bank.leftOut > 0)
-        exported.message = juce::String (bank.leftOut) + (bank.leftOut == 1 ? " sound was" : " sounds were")
+        exported.message = countOf (bank.leftOut, "sound was", "sounds were")
                            + " left out: a bank file holds " + juce::String (patchesPerBank) + " patches.";
 
     const auto now = juce::Time::currentTimeMillis();

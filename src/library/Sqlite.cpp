@@ -37,6 +37,29 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    /** SQLite's busy handler: sleeps in short steps, up to the timeout, and asks between steps
+        whether to give up. Returning 0 makes the waiting call fail with SQLITE_BUSY. */
+    int waitForLock (void* context, int tries)
+    {
+        auto& wait = *static_cast<Database::LockWait*> (context);
+        const auto now = juce::Time::getMillisecondCounter();
+        if (tries == 0)
+            wait.startedMs = now;
+        if (wait.giveUp && wait.giveUp())
+            return 0;
+        const auto waited = (int) (now - wait.startedMs);
+        if (waited >= wait.timeoutMs)
+            return 0;
+        // Short steps at first, as SQLite's own timeout does: most locks are held for moments.
+        constexpr int longestStepMs = 20;
+        const int step = juce::jmin (tries < 4 ? 1 << tries : longestStepMs, longestStepMs, wait.timeoutMs - waited);
+        juce::Thread::sleep (juce::jmax (1, step));
+        return 1;
+    }
+} // namespace
+
 Error::Error (int code, const std::string& message) : std::runtime_error (message), resultCode (code & 0xFF) {}
 
 bool Error::meansDamagedFile() const noexcept { return resultCode == SQLITE_NOTADB || resultCode == SQLITE_CORRUPT; }
@@ -91,7 +114,7 @@ Database Database::inMemory()
     return Database (opened);
 }
 
-Database::Database (Database&& other) noexcept : handle (other.handle) { other.handle = nullptr; }
+Database::Database (Database&& other) noexcept : handle (other.handle), lockWait (std::move (other.lockWait)) { other.handle = nullptr; }
 
 Database& Database::operator= (Database&& other) noexcept
 {
@@ -100,11 +123,29 @@ Database& Database::operator= (Database&& other) noexcept
         close();
         handle = other.handle;
         other.handle = nullptr;
+        lockWait = std::move (other.lockWait);
     }
     return *this;
 }
 
 Database::~Database() { close(); }
+
+void Database::waitForLocks (int timeoutMs, std::function<bool()> giveUp)
+{
+    if (handle == nullptr)
+        return;
+    if (! giveUp)
+    {
+        lockWait.reset();
+        sqlite3_busy_timeout (handle, timeoutMs);
+        return;
+    }
+    auto wait = std::make_unique<LockWait>();
+    wait->timeoutMs = timeoutMs;
+    wait->giveUp = std::move (giveUp);
+    sqlite3_busy_handler (handle, waitForLock, wait.get());
+    lockWait = std::move (wait);
+}
 
 void Database::close()
 {

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,9 +85,26 @@ public:
 
     sqlite3* raw() const noexcept { return handle; }
 
+    /** Waits for another connection's lock as the busy timeout does, but gives up as soon as
+        `giveUp` says so (it is asked every few milliseconds while waiting): a command line
+        that the user interrupts must not sit out another program's import. The call that was
+        waiting then fails as busy. */
+    void waitForLocks (int timeoutMs, std::function<bool()> giveUp);
+
+    /** What the busy handler of waitForLocks works from. */
+    struct LockWait
+    {
+        int timeoutMs = 0;
+        std::function<bool()> giveUp;
+        /** When the current wait began (the handler is called with tries = 0 at its start). */
+        std::uint32_t startedMs = 0;
+    };
+
 private:
     explicit Database (sqlite3* opened) : handle (opened) {}
     sqlite3* handle = nullptr;
+    /** Where the busy handler finds its settings; moves with the handle. */
+    std::unique_ptr<LockWait> lockWait;
 };
 
 class Statement

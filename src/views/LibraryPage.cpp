@@ -43,6 +43,7 @@ LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s,
     };
     table.onChoose = [this] (const library::SoundRow& row) { chooseForEditing (row); };
     table.onSelectionChanged = [this] { selectionChanged(); };
+    table.wholeSelection = [this] (std::function<void (librarydrag::Ids)> done) { selection.withIds (std::move (done)); };
     table.onPlay = [this] { playSelected(); };
     table.onSortChanged = [this] (library::SortColumn column, bool down) {
         if (column == sort && down == descending && showing == Showing::query)

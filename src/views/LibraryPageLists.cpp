@@ -4,6 +4,7 @@
 #include "views/LibraryPage.h"
 
 #include "common/BankLetter.h"
+#include "views/LibrarySoundDetailsText.h"
 
 namespace lumo
 {
@@ -53,7 +54,7 @@ void LibraryPage::addSelectedToList (const library::SoundList& list)
                                              return;
                                          reportWrite ("Add to List", result);
                                          if (result.wasOk())
-                                             noteDone ((n == 1 ? juce::String ("1 sound") : juce::String (n) + " sounds") + " now in \"" + name + "\"");
+                                             noteDone ((n == 1 ? juce::String ("1 sound") : librarydetails::countText (n) + " sounds") + " now in \"" + name + "\"");
                                      });
     });
 }

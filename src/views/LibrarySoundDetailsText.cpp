@@ -36,15 +36,6 @@ namespace
     }
 } // namespace
 
-juce::String countText (std::int64_t count)
-{
-    auto digits = juce::String (count < 0 ? -count : count);
-    juce::String grouped;
-    for (int end = digits.length(); end > 0; end -= 3)
-        grouped = digits.substring (juce::jmax (0, end - 3), end) + (grouped.isEmpty() ? juce::String() : "," + grouped);
-    return count < 0 ? "-" + grouped : grouped;
-}
-
 juce::String text (const library::SoundDetails& sound, int maximumNames, int maximumSources)
 {
     juce::MemoryOutputStream out;

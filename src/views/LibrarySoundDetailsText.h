@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NumberList.h"
 #include "library/LibraryTypes.h"
 
 namespace lumo::librarydetails
@@ -16,6 +17,5 @@ constexpr int sourcesShown = 40;
     folder stands on a line of its own, so that a line never has to break inside a name. */
 juce::String text (const library::SoundDetails& sound, int maximumNames = namesShown, int maximumSources = sourcesShown);
 
-/** A count with thousands separated: "12,800". */
-juce::String countText (std::int64_t count);
+using lumo::countText;
 } // namespace lumo::librarydetails

@@ -186,7 +186,11 @@ juce::var LibrarySoundTable::getDragSourceDescription (const juce::SparseSet<int
     std::vector<std::int64_t> ids;
     for (const auto& sound : selectedSounds())
         ids.push_back (sound.id);
-    return ids.empty() ? juce::var() : librarydrag::describe (ids);
+    // Rows the table has not read are selected too: the drop asks for the whole selection.
+    const bool allRead = (int) ids.size() == table.getNumSelectedRows();
+    if (allRead && ids.empty())
+        return {};
+    return librarydrag::describe (ids, allRead ? librarydrag::WholeSelectionRequest() : wholeSelection);
 }
 
 // Dropping ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/LibraryDrag.h"
 #include "views/BankTable.h"
 #include "views/LibraryTableModel.h"
 
@@ -35,6 +36,9 @@ public:
     /** A row chosen with a double click or Return. */
     std::function<void (const library::SoundRow&)> onChoose;
     std::function<void()> onSelectionChanged;
+    /** Asks for the ids of every selected row, read or not, for a drag of more rows than the
+        table has read. */
+    librarydrag::WholeSelectionRequest wholeSelection;
     /** The space bar, while the table has the focus. */
     std::function<void()> onPlay;
     /** A heading was clicked: sort by its column. */

@@ -1,5 +1,7 @@
 #include "views/LibrarySoundsIntoBank.h"
 
+#include "common/NumberList.h"
+
 #include "common/BankLetter.h"
 
 namespace lumo
@@ -38,9 +40,8 @@ void LibrarySoundsIntoBank::put (const std::vector<library::SoundId>& sounds, in
             const auto letter = bankLetter (bank);
             if (leftOut > 0)
                 notifier.warn ("Send to Editor Bank " + letter,
-                               juce::String (placedSounds) + (placedSounds == 1 ? " sound was" : " sounds were") + " put into Editor Bank " + letter
-                                   + " from slot " + juce::String (firstSlot) + "; " + juce::String (leftOut)
-                                   + (leftOut == 1 ? " sound did" : " sounds did") + " not fit after slot 127 and " + (leftOut == 1 ? "was" : "were")
+                               countOf (placedSounds, "sound was", "sounds were") + " put into Editor Bank " + letter
+                                   + " from slot " + juce::String (firstSlot) + "; " + countOf (leftOut, "sound did", "sounds did") + " not fit after slot 127 and " + (leftOut == 1 ? "was" : "were")
                                    + " left out.");
             if (done)
                 done (placedSounds);

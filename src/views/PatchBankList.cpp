@@ -122,7 +122,7 @@ void PatchBankList::itemDragEnter (const SourceDetails& details) { itemDragMove 
 void PatchBankList::itemDragMove (const SourceDetails& details)
 {
     itemDrag.hoverOver (rowAt (details.localPosition));
-    draggingSounds = ! librarydrag::soundsOf (details.description).empty();
+    draggingSounds = librarydrag::carriesSounds (details.description);
     table.repaint();
 }
 
@@ -151,9 +151,8 @@ int PatchBankList::bankOfSource (const juce::Component* source) const
 
 void PatchBankList::itemDropped (const SourceDetails& details)
 {
-    const auto sounds = librarydrag::soundsOf (details.description);
-    if (! sounds.empty())
-        return dropSounds (sounds, details.localPosition);
+    if (librarydrag::carriesSounds (details.description))
+        return dropSounds (details.description, details.localPosition);
     dropRow (details.sourceComponent.get(), details.description.toString().getIntValue(), details.localPosition);
 }
 
@@ -178,14 +177,19 @@ void PatchBankList::dropRow (const juce::Component* sourceTable, int sourceRow, 
         otherList->table.repaint();
 }
 
-void PatchBankList::dropSounds (const std::vector<std::int64_t>& sounds, juce::Point<int> position)
+void PatchBankList::dropSounds (const juce::var& description, juce::Point<int> position)
 {
     itemDrag.end();
     const auto target = rowAt (position);
     if (target >= 0)
     {
-        page.placeLibrarySounds (bank, target, sounds);
-        selectRow (target);
+        // A selection of rows the library table has not all read is asked for first.
+        librarydrag::withAllSounds (description, [list = juce::Component::SafePointer<PatchBankList> (this), target] (librarydrag::Ids sounds) {
+            if (list == nullptr || sounds.empty())
+                return;
+            list->page.placeLibrarySounds (list->bank, target, sounds);
+            list->selectRow (target);
+        });
     }
     table.repaint();
 }

@@ -101,7 +101,7 @@ public:
     void dropRow (const juce::Component* sourceTable, int sourceRow, juce::Point<int> positionInList);
 
     /** Drops library sounds on the row under the pointer, as a drag from the library ends. */
-    void dropSounds (const std::vector<std::int64_t>& sounds, juce::Point<int> positionInList);
+    void dropSounds (const juce::var& description, juce::Point<int> position);
 
     /** The editor bank whose table `component` is (a row dragged from it), or -1. */
     static int bankOfTable (const juce::Component* component);

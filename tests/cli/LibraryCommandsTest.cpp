@@ -186,7 +186,7 @@ TEST_F (CommandLineTest, LibraryExportSavesAListInItsOrderAsABankFile)
     EXPECT_FALSE (other.exists());
 }
 
-TEST_F (CommandLineTest, CtrlCStopsAnImportAfterTheFileBeingReadAndKeepsWhatCameBefore)
+TEST_F (CommandLineTest, CtrlCStopsAnImportAndKeepsTheFilesReadBeforeWhole)
 {
     // Enough banks that the import is still reading when the signal comes.
     const auto banks = folder.getChildFile ("many banks");
@@ -197,8 +197,8 @@ TEST_F (CommandLineTest, CtrlCStopsAnImportAfterTheFileBeingReadAndKeepsWhatCame
                     patchfile::bankFile (device, randomPatches (1000 + i).data()));
 
     auto program = start ({ "library", "import", banks.getFullPathName().toStdString() });
-    // The first progress line: the import has begun and has most of the files still to read.
-    ASSERT_TRUE (program->waitForError (" of " + std::to_string (numFiles) + " (", patienceMs));
+    // The progress line of the second tenth: twenty files are in, most are still to read.
+    ASSERT_TRUE (program->waitForError ("File 21 of " + std::to_string (numFiles) + " (", patienceMs));
     program->sendSignal (SIGINT);
     const auto outcome = program->finish (patienceMs);
 
@@ -209,9 +209,38 @@ TEST_F (CommandLineTest, CtrlCStopsAnImportAfterTheFileBeingReadAndKeepsWhatCame
     // Every file read before the signal is there whole; nothing of a file after it is.
     library::Library library (libraryFile());
     const auto count = library.page ({}, 0, 1).count;
-    EXPECT_GT (count, 0);
+    EXPECT_GE (count, 20 * 128);
     EXPECT_LT (count, numFiles * 128);
     EXPECT_EQ (count % 128, 0) << "a file came in part";
+}
+
+TEST_F (CommandLineTest, CtrlCEndsAnImportThatWaitsForAnotherProgramsLock)
+{
+    // Another program holds the library's write lock (a long import of its own): the import
+    // waits for it, and Ctrl+C ends the wait at once instead of after the waits run out.
+    {
+        library::Library made (libraryFile());
+    }
+    const auto banks = folder.getChildFile ("one bank");
+    ASSERT_TRUE (banks.createDirectory());
+    writeBytes (banks.getChildFile ("Bank A.syx"), patchfile::bankFile (device, randomPatches (77).data()));
+
+    sqlite::Database otherProgram (libraryFile(), sqlite::Database::Access::readWriteCreate);
+    otherProgram.execute ("BEGIN IMMEDIATE");
+
+    auto program = start ({ "library", "import", banks.getFullPathName().toStdString() });
+    ASSERT_TRUE (program->waitForError ("Importing the .syx files", patienceMs));
+    program->sendSignal (SIGINT);
+    const auto outcome = program->finish (patienceMs);
+
+    ASSERT_TRUE (outcome.ended);
+    EXPECT_EQ (outcome.signal, SIGINT) << "exit status " << outcome.exitStatus << "\n" << outcome.err;
+    EXPECT_NE (outcome.err.find ("The import was cancelled;"), std::string::npos) << outcome.err;
+    EXPECT_EQ (outcome.err.find ("not stored"), std::string::npos) << outcome.err;
+
+    otherProgram.execute ("COMMIT");
+    library::Library library (libraryFile());
+    EXPECT_EQ (library.page ({}, 0, 1).count, 0);
 }
 
 namespace

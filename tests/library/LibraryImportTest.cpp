@@ -149,21 +149,40 @@ TEST (LibraryImport, SourcesNameTheFileAndTheSlot)
     EXPECT_TRUE (foundReply) << "a reply's bank and program are its source";
 }
 
-TEST (LibraryImport, CancelStopsAfterTheFileBeingRead)
+TEST (LibraryImport, CancelStopsWithinAFileAndLeavesThatFileOutWhole)
 {
-    FolderAndLibrary f;
-    auto& folder = f.folder;
-    auto& library = f.library;
+    // "banks" holds two bank files of 128 patches. Stopped as the second begins, the first is
+    // in and the second is not; stopped half-way through the first (after 64 patches), nothing
+    // of it is stored.
+    struct Case
+    {
+        const char* what;
+        int stopAtFile;  // stop once progress reports this file (1-based); 0: never by file
+        int stopAtLook;  // stop at this look of shouldStop; 0: never by look
+        int filesImported, filesNotRead, sounds;
+    };
+    const Case cases[] = {
+        { "as the second file begins", 2, 0, 1, 1, 128 },
+        { "half-way through the first file", 0, 3, 0, 2, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FolderAndLibrary f;
+        int filesBegun = 0, looks = 0;
+        const auto summary = f.library.importFolder (
+            f.folder.root ("banks"), [&] (const ImportProgress&) { ++filesBegun; },
+            [&] { return ++looks == c.stopAtLook || (c.stopAtFile > 0 && filesBegun >= c.stopAtFile); });
 
-    int filesRead = 0;
-    const auto summary = library.importFolder (
-        folder.root ("banks"), [&] (const ImportProgress&) { ++filesRead; }, [&] { return filesRead == 1; });
-
-    EXPECT_TRUE (summary.cancelled);
-    EXPECT_EQ (summary.filesImported, 1);
-    EXPECT_EQ (summary.filesNotRead, 1);
-    EXPECT_EQ (library.count ({}), 128);
-    EXPECT_TRUE (summary.text().contains ("cancelled"));
+        EXPECT_TRUE (summary.cancelled);
+        EXPECT_EQ (summary.filesImported, c.filesImported);
+        EXPECT_EQ (summary.filesNotRead, c.filesNotRead);
+        EXPECT_EQ (f.library.count ({}), c.sounds);
+        EXPECT_TRUE (summary.text().contains ("cancelled"));
+        // What was stopped can be imported whole afterwards.
+        EXPECT_FALSE (f.library.importFolder (f.folder.root ("banks")).cancelled);
+        EXPECT_EQ (f.library.count ({}), 128);
+    }
 }
 
 TEST (LibraryImport, ImportingTheSameFolderAgainAddsOnlySources)

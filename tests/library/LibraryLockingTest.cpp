@@ -132,6 +132,34 @@ TEST (LibraryLocking, WhileAnotherProgramWritesOpeningAndSearchingDoNotWait)
     EXPECT_EQ (library.count ({}), 256);
 }
 
+TEST (LibraryLocking, AWaitForTheLockEndsWhenTheUserGivesUp)
+{
+    // The command line gives up on Ctrl+C: however long the waits would be, the write fails as
+    // soon as giveUp says so, with nothing of it written, and it is asked while waiting.
+    TemporaryFolder temp;
+    const auto file = temp.file ("library.sqlite");
+    juce::Random random (36);
+    {
+        Library first (file);
+        ASSERT_TRUE (first.add (bankOf (random, 0)).result.wasOk());
+    }
+    WriteLockHolder otherProgram (file);
+
+    std::atomic<int> asked { 0 };
+    LockWaits waits;
+    waits.busyTimeoutMs = 10 * 60 * 1000; // a fault here shows as a test that never ends
+    waits.writeAttempts = 5;
+    waits.giveUp = [&] { return ++asked >= 4; };
+    Library library (openLibraryFile (file, waits), {});
+    ASSERT_TRUE (library.isWritable()) << library.opening().message;
+
+    const auto blocked = library.add (bankOf (random, 1));
+    EXPECT_TRUE (blocked.result.failed());
+    EXPECT_GE (asked.load(), 4);
+    otherProgram.release();
+    EXPECT_EQ (library.count ({}), 128);
+}
+
 TEST (LibraryLocking, RecordedPatchesWaitForTheLockAndAreReportedNeverDropped)
 {
     TemporaryFolder temp;

@@ -320,11 +320,10 @@ TEST (LibraryPage, SoundsAreDraggedOntoABankRowAndBankRowsIntoTheLibrary)
     // Two sounds dropped on row 126 of bank B: the first lands there, the second after it.
     l.select ({ "100% Wet Pad", "Sub Bass" });
     const auto description = l.page.getTable().getDragSourceDescription (l.page.getTable().getTable().getSelectedRows());
-    const auto sounds = librarydrag::soundsOf (description);
-    ASSERT_EQ (sounds.size(), 2u);
+    ASSERT_EQ (librarydrag::soundsOf (description).size(), 2u);
     auto& table = listB.getTable();
     table.scrollToEnsureRowIsOnscreen (126);
-    listB.dropSounds (sounds, table.getRowPosition (126, true).getCentre() + table.getPosition());
+    listB.dropSounds (description, table.getRowPosition (126, true).getCentre() + table.getPosition());
     pumpUntil ([&] { return l.store.patchName (1, 127).trimEnd() == "Sub Bass"; });
     EXPECT_EQ (l.store.patchName (1, 126).trimEnd(), "100% Wet Pad");
     EXPECT_EQ (l.store.patchName (1, 127).trimEnd(), "Sub Bass");
@@ -743,7 +742,7 @@ TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
     pumpUntil ([&] { return ! l.notifier.reports.empty(); }, 20000);
     ASSERT_EQ (l.notifier.reports.size(), 1u);
     EXPECT_EQ (l.notifier.reports[0].message,
-               "128 sounds were put into Editor Bank B from slot 0; 1272 sounds did not fit after slot 127 and were left out.");
+               "128 sounds were put into Editor Bank B from slot 0; 1,272 sounds did not fit after slot 127 and were left out.");
     const auto patchOf = [&] (SoundId id) { return l.readNow<std::optional<PatchRecord>> ([id] (Library& lib) { return lib.patch (id); }); };
     EXPECT_EQ (l.store.patchName (1, 0), patchOf (shownInOrder[0])->name());
     EXPECT_EQ (l.store.patchName (1, 127), patchOf (shownInOrder[127])->name());
@@ -756,7 +755,7 @@ TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
     pumpUntil ([&] { return l.notifier.reports.size() == 2; }, 20000);
     ASSERT_EQ (l.notifier.reports.size(), 2u);
     EXPECT_TRUE (l.notifier.reports[1].message.startsWith ("128 sounds written to ")) << l.notifier.reports[1].message;
-    EXPECT_TRUE (l.notifier.reports[1].message.contains ("1272 sounds were")) << l.notifier.reports[1].message;
+    EXPECT_TRUE (l.notifier.reports[1].message.contains ("1,272 sounds were")) << l.notifier.reports[1].message;
 
     // Deleted after a question that gives the whole number; the hidden sounds, not shown, stay.
     l.selectAll();
@@ -769,6 +768,36 @@ TEST (LibraryPage, ActionsOnSelectedSoundsReachRowsTheTableHasNotRead)
     EXPECT_EQ (l.marked (MarkFilter::any).size(), 0u);
     EXPECT_EQ (l.marked (MarkFilter::hidden).size(), 1000u);
     EXPECT_EQ (l.page.getActionNote().getText(), "1,400 sounds deleted.");
+}
+
+TEST (LibraryPage, DraggingMoreRowsThanTheTableReadCarriesTheWholeSelection)
+{
+    // Ctrl+A over 2,400 sounds, of which the table has read a few hundred, dragged onto a bank
+    // row: the bank gets the first sounds of the whole selection, in the table's order, and the
+    // user is told how many did not fit.
+    LargeLibrary l;
+    PatchEditorPage patchPage { l.edits, l.interaction };
+    patchPage.setLibrarySounds (&l.intoBank);
+    patchPage.setSize (1262, 800);
+    auto& listA = patchPage.getList (0);
+
+    const auto shownInOrder = l.rowIds ({});
+    l.selectAll();
+    auto& table = l.page.getTable();
+    const auto description = table.getDragSourceDescription (table.getTable().getSelectedRows());
+    ASSERT_TRUE (librarydrag::carriesSounds (description));
+    ASSERT_LT (librarydrag::soundsOf (description).size(), shownInOrder.size());
+
+    auto& bankTable = listA.getTable();
+    bankTable.scrollToEnsureRowIsOnscreen (0);
+    listA.dropSounds (description, bankTable.getRowPosition (0, true).getCentre() + bankTable.getPosition());
+    pumpUntil ([&] { return ! l.notifier.reports.empty(); }, 20000);
+    ASSERT_EQ (l.notifier.reports.size(), 1u);
+    EXPECT_EQ (l.notifier.reports[0].message,
+               "128 sounds were put into Editor Bank A from slot 0; 2,272 sounds did not fit after slot 127 and were left out.");
+    const auto patchOf = [&] (SoundId id) { return l.readNow<std::optional<PatchRecord>> ([id] (Library& lib) { return lib.patch (id); }); };
+    for (int slot : { 0, 64, 127 })
+        EXPECT_EQ (l.store.patchName (0, slot), patchOf (shownInOrder[(size_t) slot])->name()) << slot;
 }
 
 TEST (LibraryPage, TheDetailsFollowAMarkOrANewSourceWithoutChoosingTheRowAgain)
