@@ -23,39 +23,76 @@ void SimilarityIndex::commitWith (const std::function<void()>& commit, const Cha
     for (auto id : changes.removed)
         remove (id);
     for (const auto& [id, hidden] : changes.hidden)
-        if (auto row = rowOf.find (id); row != rowOf.end())
-            hiddenFlags[row->second] = hidden ? 1 : 0;
+        if (const auto row = rowOf (id); row != notFound)
+            flags[row] = hidden ? hiddenFlag : 0;
+    compactIfWorthIt();
     revision = newRevision;
+}
+
+size_t SimilarityIndex::rowOf (SoundId id) const noexcept
+{
+    const auto found = std::lower_bound (ids.begin(), ids.end(), id);
+    if (found == ids.end() || *found != id)
+        return notFound;
+    const auto row = (size_t) (found - ids.begin());
+    return (flags[row] & removedFlag) != 0 ? notFound : row;
 }
 
 void SimilarityIndex::add (SoundId id, const SoundBody& body, bool hidden)
 {
-    if (rowOf.count (id) != 0)
+    const auto flag = hidden ? hiddenFlag : (std::uint8_t) 0;
+    if (ids.empty() || id > ids.back())
+    {
+        ids.push_back (id);
+        vectors.push_back (SoundVector::of (body.data()));
+        flags.push_back (flag);
         return;
-    rowOf[id] = ids.size();
-    ids.push_back (id);
-    vectors.push_back (SoundVector::of (body.data()));
-    hiddenFlags.push_back (hidden ? 1 : 0);
+    }
+    // An id below the newest: a row met again (only a removed one takes a body anew), or a
+    // library whose ids came out of order.
+    const auto at = std::lower_bound (ids.begin(), ids.end(), id);
+    const auto row = (size_t) (at - ids.begin());
+    if (at != ids.end() && *at == id)
+    {
+        if ((flags[row] & removedFlag) == 0)
+            return;
+        vectors[row] = SoundVector::of (body.data());
+        flags[row] = flag;
+        --removedRows;
+        return;
+    }
+    ids.insert (at, id);
+    vectors.insert (vectors.begin() + (std::ptrdiff_t) row, SoundVector::of (body.data()));
+    flags.insert (flags.begin() + (std::ptrdiff_t) row, flag);
 }
 
 void SimilarityIndex::remove (SoundId id)
 {
-    const auto found = rowOf.find (id);
-    if (found == rowOf.end())
+    const auto row = rowOf (id);
+    if (row == notFound)
         return;
-    const size_t row = found->second;
-    const size_t last = ids.size() - 1;
-    if (row != last)
+    flags[row] = removedFlag;
+    ++removedRows;
+}
+
+void SimilarityIndex::compactIfWorthIt()
+{
+    if (removedRows < 1024 || removedRows * 4 < ids.size())
+        return;
+    size_t kept = 0;
+    for (size_t row = 0; row < ids.size(); ++row)
     {
-        ids[row] = ids[last];
-        vectors[row] = vectors[last];
-        hiddenFlags[row] = hiddenFlags[last];
-        rowOf[ids[row]] = row;
+        if ((flags[row] & removedFlag) != 0)
+            continue;
+        ids[kept] = ids[row];
+        vectors[kept] = vectors[row];
+        flags[kept] = flags[row];
+        ++kept;
     }
-    ids.pop_back();
-    vectors.pop_back();
-    hiddenFlags.pop_back();
-    rowOf.erase (found);
+    ids.resize (kept);
+    vectors.resize (kept);
+    flags.resize (kept);
+    removedRows = 0;
 }
 
 void SimilarityIndex::loadIfStale (sqlite::Database& db)
@@ -69,15 +106,15 @@ void SimilarityIndex::loadIfStale (sqlite::Database& db)
         {
             ids.clear();
             vectors.clear();
-            hiddenFlags.clear();
-            rowOf.clear();
+            flags.clear();
+            removedRows = 0;
             const auto count = (size_t) db.queryInteger ("SELECT count(*) FROM sounds");
             ids.reserve (count);
             vectors.reserve (count);
-            hiddenFlags.reserve (count);
-            rowOf.reserve (count);
+            flags.reserve (count);
 
-            auto rows = db.prepare ("SELECT s.id, b.body, s.hidden FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id");
+            // In id order, so that every row is appended.
+            auto rows = db.prepare ("SELECT s.id, b.body, s.hidden FROM sounds s JOIN sound_bodies b ON b.sound_id = s.id ORDER BY s.id");
             SoundBody body;
             while (rows.step())
             {
@@ -114,10 +151,7 @@ void SimilarityIndex::prepare (sqlite::Database& db)
 size_t SimilarityIndex::memoryUsed()
 {
     std::lock_guard<std::mutex> hold (lock);
-    // A node and a bucket per entry of the map.
-    const size_t mapEntry = sizeof (std::pair<const SoundId, size_t>) + 2 * sizeof (void*);
-    return ids.capacity() * sizeof (SoundId) + vectors.capacity() * sizeof (SoundVector) + hiddenFlags.capacity()
-           + rowOf.size() * mapEntry + rowOf.bucket_count() * sizeof (void*);
+    return ids.capacity() * sizeof (SoundId) + vectors.capacity() * sizeof (SoundVector) + flags.capacity();
 }
 
 std::vector<std::pair<SoundId, double>> SimilarityIndex::nearest (sqlite::Database& db, SoundId sound, int count, bool includeHidden)
@@ -125,17 +159,19 @@ std::vector<std::pair<SoundId, double>> SimilarityIndex::nearest (sqlite::Databa
     std::lock_guard<std::mutex> hold (lock);
     loadIfStale (db);
 
-    const auto found = rowOf.find (sound);
-    if (found == rowOf.end() || count <= 0)
+    const auto found = rowOf (sound);
+    if (found == notFound || count <= 0)
         return {};
-    const SoundVector target = vectors[found->second];
+    const SoundVector target = vectors[found];
+    // Removed rows are always passed over; hidden ones unless asked for.
+    const std::uint8_t passOver = includeHidden ? removedFlag : (std::uint8_t) (removedFlag | hiddenFlag);
 
     // The best `count` so far, worst on top.
     using Candidate = std::pair<std::uint32_t, SoundId>;
     std::priority_queue<Candidate> best;
     for (size_t row = 0; row < ids.size(); ++row)
     {
-        if (row == found->second || (! includeHidden && hiddenFlags[row] != 0))
+        if (row == found || (flags[row] & passOver) != 0)
             continue;
         const Candidate candidate { scaledDistance (target, vectors[row]), ids[row] };
         if ((int) best.size() < count)

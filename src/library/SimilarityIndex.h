@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,13 +43,25 @@ private:
     void loadIfStale (sqlite::Database& db);
     void add (SoundId id, const SoundBody& body, bool hidden);
     void remove (SoundId id);
+    /** The row of a sound the copy holds (not removed); notFound otherwise. */
+    size_t rowOf (SoundId id) const noexcept;
+    /** Drops the removed rows once they are many, in one pass. */
+    void compactIfWorthIt();
+
+    static constexpr size_t notFound = ~(size_t) 0;
+    static constexpr std::uint8_t hiddenFlag = 1, removedFlag = 2;
 
     std::mutex lock;
     bool loaded = false;
     std::int64_t revision = -1;
+    /** Ascending (ids are never reused, so a new sound comes last): a sound's row is found by
+        a binary search, with no map beside the rows (a million sounds would spend more on the
+        map's nodes than on their ids). */
     std::vector<SoundId> ids;
     std::vector<SoundVector> vectors;
-    std::vector<std::uint8_t> hiddenFlags;
-    std::unordered_map<SoundId, size_t> rowOf;
+    /** hiddenFlag, removedFlag: a deleted sound's row stays, marked, until compactIfWorthIt,
+        so that deleting many sounds one by one never moves the rows after each. */
+    std::vector<std::uint8_t> flags;
+    size_t removedRows = 0;
 };
 } // namespace lumo::library

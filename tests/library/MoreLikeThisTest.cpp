@@ -221,3 +221,59 @@ TEST (MoreLikeThis, TheNearestAreThoseOfEverySoundMeasuredExactly)
         }
     }
 }
+
+TEST (MoreLikeThis, StaysExactThroughManyDeletionsOneByOneAndAtOnce)
+{
+    // Deleted sounds leave marked rows behind, swept out once they are many: through both, the
+    // nearest stay those measured one by one, and no deleted sound comes back.
+    TemporaryFolder temp;
+    Library library { temp.file ("library.sqlite") };
+    juce::Random random (54);
+    std::vector<PatchSighting> sightings;
+    for (int i = 0; i < 2600; ++i)
+        sightings.push_back (PatchSighting::of (randomPatch (random).data(), { SourceKind::file }, 10));
+    const auto added = library.add (sightings);
+    ASSERT_TRUE (added.result.wasOk());
+
+    std::map<SoundId, SoundVector> alive;
+    for (const auto& p : added.patches)
+        alive[p.sound] = SoundVector::of (library.patch (p.sound)->bytes.data());
+    const auto target = added.patches[5].sound;
+
+    const auto expectExact = [&] (const char* when) {
+        std::vector<std::pair<std::uint32_t, SoundId>> exact;
+        for (const auto& [id, vector] : alive)
+            if (id != target)
+                exact.emplace_back (scaledDistance (alive[target], vector), id);
+        std::sort (exact.begin(), exact.end());
+        const auto nearest = library.moreLikeThis (target, 30);
+        ASSERT_EQ (nearest.size(), 30u) << when;
+        for (size_t i = 0; i < nearest.size(); ++i)
+            EXPECT_EQ (nearest[i].row.id, exact[i].second) << when << ", neighbour " << i;
+    };
+    expectExact ("loaded");
+
+    // The nearest first, so that what was found must change.
+    auto order = library.moreLikeThis (target, 700);
+    for (const auto& n : order)
+    {
+        ASSERT_TRUE (library.deleteSounds ({ n.row.id }).wasOk());
+        alive.erase (n.row.id);
+    }
+    expectExact ("after 700 deletions one by one");
+
+    std::vector<SoundId> many;
+    for (const auto& [id, vector] : alive)
+        if (id != target && many.size() < 1000)
+            many.push_back (id);
+    ASSERT_TRUE (library.deleteSounds (many).wasOk());
+    for (auto id : many)
+        alive.erase (id);
+    expectExact ("after 1000 more at once");
+
+    // A new sound, a copy of the target but for its level, is its nearest.
+    auto closest = library.patch (target)->bytes;
+    closest[levelIndex] = (Byte) ((closest[levelIndex] + 1) % 128);
+    const auto closestId = library.add ({ PatchSighting::of (closest.data(), { SourceKind::file }, 20) }).patches.front().sound;
+    EXPECT_EQ (library.moreLikeThis (target, 1).front().row.id, closestId);
+}
