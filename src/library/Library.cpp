@@ -60,7 +60,7 @@ Library::Library (OpenedLibraryFile opened, LibraryCopies copies)
     {
         statements = std::make_unique<Statements> (db);
         // A library from before lineage was kept, open read-only, is shown without it.
-        if (db.queryInteger ("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'lineage_parents'") > 0)
+        if (db.queryInteger ("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('lineage', 'lineage_parents')") == 2)
             lineageStatements = std::make_unique<LineageStatements> (db);
         search = std::make_unique<Search> (db, searchTexts);
     }

@@ -1,5 +1,7 @@
 #include "views/LibraryMadeFrom.h"
 
+#include <algorithm>
+
 namespace lumo
 {
 namespace
@@ -11,12 +13,19 @@ LibraryMadeFrom::LibraryMadeFrom() { setInterceptsMouseClicks (false, true); }
 
 void LibraryMadeFrom::show (const std::optional<library::LineageDetails>& lineage)
 {
+    auto newPieces = lineage.has_value() ? librarydetails::madeFromPieces (*lineage) : std::vector<librarydetails::MadeFromPiece>();
+    // The details are read again at every change to the library: links under the mouse are
+    // not made again when they say the same.
+    const auto same = [] (const librarydetails::MadeFromPiece& a, const librarydetails::MadeFromPiece& b) {
+        return a.text == b.text && a.isParent == b.isParent && a.sound == b.sound;
+    };
+    if (std::equal (newPieces.begin(), newPieces.end(), pieces.begin(), pieces.end(), same))
+        return;
+
     // The placed words point at the links: they go first.
     words.clear();
     parentLinks.clear();
-    pieces.clear();
-    if (lineage.has_value())
-        pieces = librarydetails::madeFromPieces (*lineage);
+    pieces = std::move (newPieces);
 
     bool someNotInLibrary = false;
     for (const auto& piece : pieces)

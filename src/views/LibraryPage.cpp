@@ -282,7 +282,7 @@ void LibraryPage::showDetails (const library::SoundDetails& sound)
     // The sentence with the parents to click stands over the text, so the text leaves it out.
     madeFrom.show (sound.lineage);
     details.setText (librarydetails::text (sound, librarydetails::namesShown, librarydetails::sourcesShown, false), false);
-    resized();
+    layOutMadeFrom();
 }
 
 void LibraryPage::clearDetails (const juce::String& text)
@@ -290,7 +290,13 @@ void LibraryPage::clearDetails (const juce::String& text)
     detailsOf = 0;
     madeFrom.show (std::nullopt);
     details.setText (text, false);
-    resized();
+    layOutMadeFrom();
+}
+
+void LibraryPage::layOutMadeFrom()
+{
+    if (madeFrom.heightFor (madeFrom.getWidth()) != madeFrom.getHeight())
+        resized();
 }
 
 void LibraryPage::updateButtons()

@@ -120,6 +120,8 @@ private:
     void readDetails (library::SoundId sound);
     void showDetails (const library::SoundDetails& sound);
     void clearDetails (const juce::String& text = {});
+    /** The sentence over the details takes the height it needs, the text the rest. */
+    void layOutMadeFrom();
     void showFamilyOf (library::SoundId sound, library::SoundId toSelect);
     /** A list or "more like this" takes the table: the search text and the heading's sort
         arrow, which say nothing about these rows, are put away until the search comes back. */
