@@ -53,8 +53,9 @@ public:
 
     //==============================================================================
     /** Copies the patch and queues it for the writing thread: never waits for the disk or
-        for a lock held while writing. Does nothing while recording is off. */
-    void record (const Byte* patch224, const PatchSource& source);
+        for a lock held while writing. Does nothing while recording is off. A patch made by an
+        Explore operation comes with its lineage, which the library keeps with the sound. */
+    void record (const Byte* patch224, const PatchSource& source, const SoundLineage& lineage = {});
     void setRecording (bool shouldRecord) noexcept { recording.store (shouldRecord); }
     bool isRecording() const noexcept { return recording.load(); }
     /** Patches dropped because the queue was full, or because the library cannot be written

@@ -1,6 +1,7 @@
 #include "library/Library.h"
 
 #include "library/LibrarySearch.h"
+#include "library/LineageStatements.h"
 #include "library/SoundIdentity.h"
 
 namespace lumo::library
@@ -58,12 +59,16 @@ Library::Library (OpenedLibraryFile opened, LibraryCopies copies)
     try
     {
         statements = std::make_unique<Statements> (db);
+        // A library from before lineage was kept, open read-only, is shown without it.
+        if (db.queryInteger ("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('lineage', 'lineage_parents')") == 2)
+            lineageStatements = std::make_unique<LineageStatements> (db);
         search = std::make_unique<Search> (db, searchTexts);
     }
     catch (const sqlite::Error& e)
     {
         // A newer version's tables we cannot read, say: nothing can be shown or written.
         statements.reset();
+        lineageStatements.reset();
         search.reset();
         openedAs.state = LibraryOpening::State::unavailable;
         openedAs.readOnlyReason = "its tables could not be read";
@@ -160,6 +165,8 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
         added.newSound = true;
         s.insertBody.bind (1, added.sound).bindBlob (2, patch, soundBodySize).run();
         changes.added.push_back ({ added.sound, bodyOf (patch) });
+        // Sounds made from this one before it reached the library find it now.
+        linkWaitingChildren (added.sound, fingerprint);
     }
     else
     {
@@ -198,6 +205,7 @@ AddedPatch Library::addOne (const PatchSighting& sighting, SimilarityIndex::Chan
         s.rename.bind (1, added.sound).bind (2, nameId).bind (3, text).run();
         s.touchSound.bind (1, added.sound).bind (2, (int) source.kind).bind (3, sighting.time).bind (4, kindBit).run();
     }
+    keepLineage (added.sound, sighting.lineage);
     return added;
 }
 
@@ -319,6 +327,7 @@ std::optional<SoundDetails> Library::details (SoundId sound)
             d.sources.push_back (r);
         }
         sources.reset();
+        readLineage (d);
         return d;
     });
 }

@@ -7,7 +7,7 @@
 // to the sound it already is, never a second sound. `fingerprint` (a 64-bit hash of the 202
 // bytes) finds the candidates; the stored bytes decide.
 //
-// Tables (schema version 3, in PRAGMA user_version; LibrarySchema.cpp migrates forward).
+// Tables (schema version 4, in PRAGMA user_version; LibrarySchema.cpp migrates forward).
 //   sounds       id (never given twice), fingerprint, category, first_seen; and, for the table: name (the name
 //                last seen), name_id, voice_mode, wavetable1, wavetable2, favourite, hidden,
 //                last_source_kind, last_source_time, source_kinds (a bit per kind of source
@@ -21,6 +21,11 @@
 //                for its sound's category, voice mode and wavetables, and the sound's id; a new
 //                name adds a row, whatever number of names the sound has.
 //   library_state  a revision every write transaction raises.
+//   lineage      for a sound made by an Explore operation: the operation, amount and seed;
+//                lineage_parents: its parents in order (child, position), each by fingerprint
+//                and the name it had then, and the sound it is here (parent_id, NULL until the
+//                library has it: set when the child arrives or when the parent does later,
+//                cleared when the parent is deleted).
 // Times are milliseconds since 1970, UTC. Every statement is prepared from fixed text and
 // takes its values as bound parameters; the order of the table is chosen from a fixed set of
 // statements; a search text reaches FTS5 as one quoted string, never as query syntax.
@@ -191,6 +196,16 @@ public:
     /** The sound under the name it was last seen with. */
     std::optional<PatchRecord> patch (SoundId sound);
 
+    /** The sound's ancestors and descendants, as far as the limits allow; nothing for a sound
+        that is not in the library. */
+    std::optional<SoundFamily> family (SoundId sound, FamilyLimits limits = {});
+
+    /** Parents kept for one sound: the operations take at most four, and a sighting from
+        elsewhere must not make one sound's row grow without bound. */
+    static constexpr int maximumParentsKept = 16;
+    /** Parents read into a sound's details; any after them are counted. */
+    static constexpr int maximumParentsRead = 16;
+
     //==============================================================================
     // Marks and deleting
 
@@ -237,6 +252,7 @@ public:
 
 private:
     struct Statements;
+    struct LineageStatements;
     class Search;
 
     /** Runs `body` in one write transaction that raises the revision, commits it through the
@@ -252,6 +268,11 @@ private:
     Value read (Value fallback, Body&& body);
 
     AddedPatch addOne (const PatchSighting& sighting, SimilarityIndex::Changes& changes);
+    /** Links the children waiting for a parent with this fingerprint to the new sound. */
+    void linkWaitingChildren (SoundId sound, std::int64_t fingerprint);
+    /** Keeps the lineage of a sound that has none yet. */
+    void keepLineage (SoundId sound, const SoundLineage& lineage);
+    void readLineage (SoundDetails& details);
     std::vector<SoundRow> rowsFor (const std::vector<SoundId>& sounds);
     std::vector<SoundId> listOrder (ListId list);
     void writeListOrder (ListId list, const std::vector<SoundId>& order);
@@ -261,6 +282,8 @@ private:
     std::shared_ptr<SimilarityIndex> similarity;
     std::shared_ptr<FoldedSearchTexts> searchTexts;
     std::unique_ptr<Statements> statements;
+    /** Null for a library from before lineage was kept that is open read-only: it has none. */
+    std::unique_ptr<LineageStatements> lineageStatements;
     std::unique_ptr<Search> search;
     juce::String readError;
 };

@@ -221,6 +221,33 @@ CREATE VIRTUAL TABLE name_words USING fts5 (words, sound_id UNINDEXED, tokenize 
                 .run();
         }
     }
+
+    // Version 4: where a sound made by the Explore operations came from. One lineage row per
+    // sound (what was done, how much, the seed) and its parents in order, each by fingerprint
+    // and by the name it had then, with the sound it is in this library once that is known:
+    // a parent may enter the library after its child, or be deleted and come back, so the link
+    // is made whenever it can be and the fingerprint and name are what stays. A library
+    // without lineage keeps every row as it was.
+    const char* const version4Changes = R"sql(
+CREATE TABLE lineage (
+    sound_id INTEGER PRIMARY KEY REFERENCES sounds (id) ON DELETE CASCADE,
+    operation TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    seed INTEGER NOT NULL
+);
+CREATE TABLE lineage_parents (
+    child_id INTEGER NOT NULL REFERENCES lineage (sound_id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    fingerprint INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    parent_id INTEGER REFERENCES sounds (id) ON DELETE SET NULL,
+    PRIMARY KEY (child_id, position)
+);
+-- Children of a sound, and what a deleted sound's links are cleared through.
+CREATE INDEX lineage_parents_by_parent ON lineage_parents (parent_id) WHERE parent_id IS NOT NULL;
+-- Only the parents still waiting for their sound: every new sound looks here.
+CREATE INDEX lineage_parents_waiting ON lineage_parents (fingerprint) WHERE parent_id IS NULL;
+)sql";
 } // namespace
 
 void bringUpToDate (sqlite::Database& db) { bringUpTo (db, currentVersion); }
@@ -265,6 +292,12 @@ void bringUpTo (sqlite::Database& db, int target)
         fillVersion3Words (db);
         db.execute ("PRAGMA user_version = 3");
         version = 3;
+    }
+    if (version == 3 && target >= 4)
+    {
+        db.execute (version4Changes);
+        db.execute ("PRAGMA user_version = 4");
+        version = 4;
     }
 
     transaction.commit();

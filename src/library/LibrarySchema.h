@@ -7,7 +7,7 @@
     library the program ever makes. */
 namespace lumo::library::schema
 {
-constexpr int currentVersion = 3;
+constexpr int currentVersion = 4;
 
 /** Version 1: sounds (identity, body, category, first seen), their names and their sources. */
 extern const char* const version1Tables;

@@ -89,6 +89,30 @@ struct SourceRecord
     juce::String name;
 };
 
+/** One parent of a sound made by an Explore operation. */
+struct LineageParent
+{
+    std::uint64_t fingerprint = 0;
+    /** The sound it is in the library; 0 while the library does not have it. */
+    SoundId sound = 0;
+    /** Its name in the library when the library has it, else the name it had when the child
+        was made. */
+    juce::String name;
+};
+
+/** Where a sound made by an Explore operation came from, as the library keeps it. */
+struct LineageDetails
+{
+    /** "merge", "randomise"... as the operation named itself. */
+    juce::String operation;
+    int amountPercent = 0;
+    std::uint64_t seed = 0;
+    /** In the order the operation took them (at most Library::maximumParentsRead of them). */
+    std::vector<LineageParent> parents;
+    /** Parents after those, only counted (a damaged or hostile file may list any number). */
+    std::int64_t parentsLeftOut = 0;
+};
+
 struct SoundDetails
 {
     SoundRow row;
@@ -96,6 +120,40 @@ struct SoundDetails
     std::vector<NameRecord> names;
     /** Every distinct source, oldest first. */
     std::vector<SourceRecord> sources;
+    /** Set for a sound made by an Explore operation. */
+    std::optional<LineageDetails> lineage;
+    /** Sounds in the library made from this one. */
+    std::int64_t children = 0;
+};
+
+/** A sound's relative, and how far from it: 1 for a parent or a child, 2 for a grandparent or
+    a grandchild... */
+struct FamilyMember
+{
+    SoundRow row;
+    int generations = 1;
+};
+
+/** How far family() looks, so that a file with an enormous (or hostile) family tree never
+    makes it read without end. */
+struct FamilyLimits
+{
+    int generations = 32;
+    /** Relatives found at most, on each side. */
+    int members = 1000;
+};
+
+/** A sound with its ancestors and descendants in the library. A sound met on both sides (a
+    family tree that loops) is listed once, as an ancestor. */
+struct SoundFamily
+{
+    SoundRow sound;
+    /** Parents first, then grandparents...; within a generation in the parents' order. */
+    std::vector<FamilyMember> ancestors;
+    /** Children first, then grandchildren...; within a generation oldest first. */
+    std::vector<FamilyMember> descendants;
+    /** A limit stopped the search: there may be more relatives than these. */
+    bool cutShort = false;
 };
 
 enum class MarkFilter

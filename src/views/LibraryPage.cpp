@@ -74,6 +74,11 @@ LibraryPage::LibraryPage (library::AsyncLibrary& l, library::LibrarySettings& s,
     details.setCaretVisible (false);
     addAndMakeVisible (detailsCaption);
     addAndMakeVisible (details);
+    familyButton.setTooltip ("Shows the selected sound's ancestors and descendants in the library");
+    familyButton.onClick = [this] { showFamily(); };
+    addAndMakeVisible (familyButton);
+    madeFrom.onParentChosen = [this] (library::SoundId parent) { showSound (parent); };
+    addAndMakeVisible (madeFrom);
 
     library.changes().addChangeListener (this);
     setSize (1262, 800);
@@ -132,7 +137,8 @@ void LibraryPage::resized()
     area.removeFromTop (6);
     auto shownRow = area.removeFromTop (rowHeight);
     recordingToggle.setBounds (shownRow.removeFromRight (280));
-    countLabel.setBounds (shownRow.removeFromRight (120));
+    // A family's count ("3 ancestors, 12 descendants") is wider than a search's.
+    countLabel.setBounds (shownRow.removeFromRight (juce::jmax (120, countLabel.getFont().getStringWidth (countLabel.getText()) + 12)));
     const int labelWidth = juce::jmin (300, shownLabel.getFont().getStringWidth (shownLabel.getText()) + 12);
     shownLabel.setBounds (shownRow.removeFromLeft (shownLabel.getText().isEmpty() ? 0 : labelWidth));
     for (auto* button : { &showAllButton, &removeFromListButton, &moveUpButton, &moveDownButton })
@@ -165,7 +171,11 @@ void LibraryPage::resized()
     actionNote.setBounds (second);
 
     readOnlyNote.setBounds (side.removeFromTop (readOnlyNote.isVisible() ? 40 : 0));
-    detailsCaption.setBounds (side.removeFromTop (22));
+    auto caption = side.removeFromTop (24);
+    familyButton.setBounds (caption.removeFromRight (80).reduced (0, 1));
+    detailsCaption.setBounds (caption);
+    side.removeFromTop (2);
+    madeFrom.setBounds (side.removeFromTop (madeFrom.heightFor (side.getWidth())));
     details.setBounds (side.removeFromTop (juce::jmax (120, side.getHeight() * 2 / 5)));
     side.removeFromTop (margin);
     lists.setBounds (side);
@@ -245,8 +255,7 @@ void LibraryPage::selectionChanged()
     const auto count = selection.size();
     if (count != 1)
     {
-        detailsOf = 0;
-        details.setText (count == 0 ? juce::String() : sounds (count) + " selected.", false);
+        clearDetails (count == 0 ? juce::String() : sounds (count) + " selected.");
         return;
     }
     const auto selected = table.selectedSounds();
@@ -264,17 +273,31 @@ void LibraryPage::readDetails (library::SoundId id)
             if (sound.has_value())
                 showDetails (*sound);
             else if (detailsOf == id)
-            {
-                detailsOf = 0;
-                details.clear();
-            }
+                clearDetails();
         });
 }
 
 void LibraryPage::showDetails (const library::SoundDetails& sound)
 {
     detailsOf = sound.row.id;
-    details.setText (librarydetails::text (sound), false);
+    // The sentence with the parents to click stands over the text, so the text leaves it out.
+    madeFrom.show (sound.lineage);
+    details.setText (librarydetails::text (sound, librarydetails::namesShown, librarydetails::sourcesShown, false), false);
+    layOutMadeFrom();
+}
+
+void LibraryPage::clearDetails (const juce::String& text)
+{
+    detailsOf = 0;
+    madeFrom.show (std::nullopt);
+    details.setText (text, false);
+    layOutMadeFrom();
+}
+
+void LibraryPage::layOutMadeFrom()
+{
+    if (madeFrom.heightFor (madeFrom.getWidth()) != madeFrom.getHeight())
+        resized();
 }
 
 void LibraryPage::updateButtons()
@@ -286,6 +309,7 @@ void LibraryPage::updateButtons()
     for (auto* b : { &favouriteButton, &unfavouriteButton, &hideButton, &unhideButton, &deleteButton })
         b->setEnabled (any && writable);
     moreLikeThisButton.setEnabled (count == 1);
+    familyButton.setEnabled (count == 1);
     for (auto* b : { &removeFromListButton, &moveUpButton, &moveDownButton })
         b->setEnabled (any && writable);
     importButton.setEnabled (writable);

@@ -5,6 +5,7 @@
 #include "library/LibrarySettings.h"
 #include "history/PatchEdits.h"
 #include "views/LibraryListsPanel.h"
+#include "views/LibraryMadeFrom.h"
 #include "views/LibrarySelection.h"
 #include "views/LibrarySoundChoice.h"
 #include "views/LibrarySoundTable.h"
@@ -18,7 +19,8 @@
 namespace lumo
 {
 /** The patch library: every sound the program has seen, searched as the user types and
-    filtered by mark, category, voice mode and source; the selected sound's names and sources;
+    filtered by mark, category, voice mode and source; the selected sound's names and sources,
+    and what it was made from (its parents clickable) with its "Family";
     loading a sound for editing, sending sounds to an editor bank, exporting them as a bank
     file, marking, hiding and deleting them; importing a folder; lists; and "More Like This".
     The library is read only while the page is shown. */
@@ -60,6 +62,11 @@ public:
     void deleteSelected();
     void importFolder();
     void showMoreLikeThis();
+    /** The selected sound's ancestors (eldest first), itself, and its descendants. */
+    void showFamily();
+    /** Selects the sound where the table shows it, else shows the family of the sound whose
+        details are shown (which holds it) with it selected. */
+    void showSound (library::SoundId sound);
     void showList (const library::SoundList& list);
     void showAll();
     void addSelectedToList (const library::SoundList& list);
@@ -83,6 +90,8 @@ public:
     juce::Label& getReadOnlyNote() noexcept { return readOnlyNote; }
     juce::Label& getShownLabel() noexcept { return shownLabel; }
     juce::TextEditor& getDetails() noexcept { return details; }
+    LibraryMadeFrom& getMadeFrom() noexcept { return madeFrom; }
+    juce::TextButton& getFamilyButton() noexcept { return familyButton; }
     juce::TextButton& getDeleteButton() noexcept { return deleteButton; }
     juce::TextButton& getImportButton() noexcept { return importButton; }
     juce::TextButton& getPlayButton() noexcept { return playButton; }
@@ -100,7 +109,8 @@ private:
     {
         query,
         list,
-        similar
+        similar,
+        family
     };
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -109,6 +119,10 @@ private:
     void selectionChanged();
     void readDetails (library::SoundId sound);
     void showDetails (const library::SoundDetails& sound);
+    void clearDetails (const juce::String& text = {});
+    /** The sentence over the details takes the height it needs, the text the rest. */
+    void layOutMadeFrom();
+    void showFamilyOf (library::SoundId sound, library::SoundId toSelect);
     /** A list or "more like this" takes the table: the search text and the heading's sort
         arrow, which say nothing about these rows, are put away until the search comes back. */
     void putSearchAway();
@@ -175,6 +189,8 @@ private:
     juce::TextButton playButton { "Play" };
 
     juce::Label detailsCaption;
+    juce::TextButton familyButton { "Family" };
+    LibraryMadeFrom madeFrom;
     juce::TextEditor details;
 
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

@@ -36,7 +36,42 @@ namespace
     }
 } // namespace
 
-juce::String text (const library::SoundDetails& sound, int maximumNames, int maximumSources)
+std::vector<MadeFromPiece> madeFromPieces (const library::LineageDetails& lineage)
+{
+    std::vector<MadeFromPiece> pieces;
+    const auto& parents = lineage.parents;
+    const auto more = lineage.parentsLeftOut;
+    const auto named = (int) parents.size();
+    if (named == 0 && more == 0)
+        pieces.push_back ({ "Made from no other sound" });
+    else
+        pieces.push_back ({ "Made from " });
+
+    // "A", "A and B", "A, B and C"; parents left out count as the last item.
+    const auto items = named + (more > 0 ? 1 : 0);
+    for (int i = 0; i < named; ++i)
+    {
+        if (i > 0)
+            pieces.push_back ({ i == items - 1 ? " and " : ", " });
+        const auto& parent = parents[(size_t) i];
+        pieces.push_back ({ parent.name.trim().isNotEmpty() ? parent.name : juce::String ("an unnamed sound"), true, parent.sound });
+    }
+    if (more > 0)
+        pieces.push_back ({ (named > 0 ? " and " : juce::String()) + countText (more) + (named > 0 ? " more" : (more == 1 ? " sound" : " sounds")) });
+
+    pieces.push_back ({ " (" + lineage.operation + " " + juce::String (lineage.amountPercent) + " %)" });
+    return pieces;
+}
+
+juce::String madeFromText (const library::LineageDetails& lineage)
+{
+    juce::MemoryOutputStream out;
+    for (const auto& piece : madeFromPieces (lineage))
+        out << piece.text;
+    return out.toUTF8();
+}
+
+juce::String text (const library::SoundDetails& sound, int maximumNames, int maximumSources, bool withMadeFrom)
 {
     juce::MemoryOutputStream out;
     const auto& row = sound.row;
@@ -58,6 +93,16 @@ juce::String text (const library::SoundDetails& sound, int maximumNames, int max
         line (out, "Wavetable 2: " + wavetable2);
 
     line (out, "First seen " + dateText (row.firstSeen) + (row.favourite ? ", a favourite" : "") + (row.hidden ? ", hidden" : ""));
+    if (sound.lineage.has_value())
+    {
+        if (withMadeFrom)
+            line (out, madeFromText (*sound.lineage));
+        // The seed makes the operation give this sound again from the same parents.
+        line (out, "Seed " + juce::String (sound.lineage->seed));
+    }
+    if (sound.children > 0)
+        line (out, countText (sound.children) + (sound.children == 1 ? " sound in the library was" : " sounds in the library were")
+                       + " made from it");
 
     // Newest first: those are kept when there are too many to show.
     line (out, {});

@@ -251,6 +251,45 @@ TEST (LibraryFile, AReadOnlyLocationIsShownReadOnly)
     EXPECT_EQ (outcome.problem, "");
 }
 
+TEST (LibraryFile, AVersionThreeLibraryOnAReadOnlyLocationIsShownWithoutLineage)
+{
+    // It cannot be brought forward there: it is read as it is, and has no lineage to show.
+    TemporaryFolder temp;
+    const auto folder = temp.file ("shared");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("library.sqlite");
+    {
+        Library library (file);
+        library.add (someSightings (3, 49));
+    }
+    {
+        // Version 4 only added the lineage tables.
+        sqlite::Database db (file, sqlite::Database::Access::readWriteCreate);
+        db.execute ("DROP TABLE lineage_parents; DROP TABLE lineage; PRAGMA user_version = 3; PRAGMA journal_mode = DELETE");
+    }
+    ::chmod (temp.folder.getFullPathName().toRawUTF8(), 0755);
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+    ::chmod (file.getFullPathName().toRawUTF8(), 0444);
+
+    const auto outcome = runWithoutRootRights ([&]() -> std::string {
+        Library library (file);
+        if (library.opening().state != LibraryOpening::State::readOnly)
+            return "not read-only: " + library.opening().message.toStdString();
+        const auto details = library.details (2);
+        if (! details || details->lineage.has_value() || details->children != 0)
+            return "details: " + library.lastReadError().toStdString();
+        const auto family = library.family (2);
+        if (! family || ! family->ancestors.empty() || ! family->descendants.empty())
+            return "family: " + library.lastReadError().toStdString();
+        return {};
+    });
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    if (! outcome.ran)
+        GTEST_SKIP() << outcome.problem;
+    EXPECT_EQ (outcome.problem, "");
+    EXPECT_EQ (userVersion (file), 3);
+}
+
 TEST (LibraryFile, ALocationThatCannotBeMadeLeavesAnEmptyReadOnlyLibrary)
 {
     TemporaryFolder temp;
