@@ -9,7 +9,7 @@
 ; Lumo Manager in the "Open with" list of .syx files (their default program is left as it is)
 ; and writes an uninstaller. The uninstaller removes the program and everything the installer
 ; wrote; the user's library and settings (%APPDATA%\Lumo Manager) stay unless the user ticks
-; "Remove my library and settings", or passes /REMOVEUSERDATA to a silent uninstall (/S).
+; "My library and settings" on the uninstaller's list, or passes /REMOVEUSERDATA to a silent uninstall (/S).
 
 !ifndef VERSION | STAGE | ICON | OUTFILE
     !error "makensis -DVERSION=... -DSTAGE=... -DICON=... -DOUTFILE=... (scripts/package-windows)"
@@ -54,7 +54,6 @@ VIAddVersionKey "LegalCopyright" "GNU General Public License, version 3"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\LumoManager.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT}"
-!define MUI_UNCOMPONENTSPAGE_TEXT_TOP "Your library and settings stay in $APPDATA\${PRODUCT} unless you tick them below."
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -62,6 +61,7 @@ VIAddVersionKey "LegalCopyright" "GNU General Public License, version 3"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Your library and settings in $APPDATA\${PRODUCT} stay for a later installation unless you tick them too. Click Uninstall to start."
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -132,7 +132,7 @@ Section "un.${PRODUCT}" SectionUninstallProgram
 SectionEnd
 
 ; Not ticked unless asked: the library holds the user's own sounds.
-Section /o "un.Remove my library and settings" SectionUninstallUserData
+Section /o "un.My library and settings" SectionUninstallUserData
     ; The user's own folder, whoever installed the program.
     SetShellVarContext current
     RMDir /r "$APPDATA\${PRODUCT}"
