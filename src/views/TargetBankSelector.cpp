@@ -45,7 +45,9 @@ TargetBankSelector::~TargetBankSelector() { setLookAndFeel (nullptr); }
 
 juce::String TargetBankSelector::itemText (int bank)
 {
-    return juce::String::formatted ("Bank %c\t(%s)", (char) ('A' + bank), isRamBank (bank) ? "RAM" : "Flash ROM");
+    // Put together rather than printf-formatted: on Windows, JUCE formats with the wide printf,
+    // which reads a "%s" argument as UTF-16.
+    return "Bank " + juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + "\t(" + (isRamBank (bank) ? "RAM" : "Flash ROM") + ")";
 }
 
 std::pair<juce::String, juce::String> TargetBankSelector::splitAtTab (const juce::String& text)

@@ -64,12 +64,18 @@ TEST (MainWindow, SizesStayWithinTheLimits)
     // Resizing by the user goes through the window's constrainer.
     auto* limits = w.getConstrainer();
     ASSERT_NE (limits, nullptr);
+    // The limits hold for the window with the frame the system draws around it (Windows' title
+    // bar and borders; none without a window manager), as the user sees and drags it.
+    juce::BorderSize<int> frame;
+    if (auto* peer = w.getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            frame = *size;
     limits->setBoundsForComponent (&w, w.getBounds().withSize (200, 200), false, false, true, true);
-    EXPECT_EQ (w.getWidth(), 496);
-    EXPECT_EQ (w.getHeight(), 640);
+    EXPECT_EQ (w.getWidth() + frame.getLeftAndRight(), 496);
+    EXPECT_EQ (w.getHeight() + frame.getTopAndBottom(), 640);
     limits->setBoundsForComponent (&w, w.getBounds().withSize (3000, 3000), false, false, true, true);
-    EXPECT_EQ (w.getWidth(), 1296);
-    EXPECT_EQ (w.getHeight(), 1180);
+    EXPECT_EQ (w.getWidth() + frame.getLeftAndRight(), 1296);
+    EXPECT_EQ (w.getHeight() + frame.getTopAndBottom(), 1180);
 }
 
 TEST (MainWindow, ClosingTheMainComponentBeforeTheManagerIsClean)
