@@ -334,6 +334,8 @@ void millionKeystroke (benchmark::State& state, const char* text, bool withCount
 {
     const auto& million = MillionLibrary::get();
     Library library (million.file());
+    // As the window has it: the folded names loaded once the library opened.
+    library.prepareSearchTexts();
     SoundQuery query;
     query.text = juce::CharPointer_UTF8 (text);
     size_t rows = 0;

@@ -56,7 +56,13 @@ void AsyncLibrary::deliver (std::function<void()> onMessageThread)
     });
 }
 
-void AsyncLibrary::open() { ensureOpening(); }
+void AsyncLibrary::open()
+{
+    ensureOpening();
+    // The folded names in memory answer every search faster than the file's index does, once
+    // loaded: load them now, before the first keystroke, on the reading thread.
+    readerThread.post ([this] { readerLibrary().prepareSearchTexts(); });
+}
 
 void AsyncLibrary::ensureOpening()
 {

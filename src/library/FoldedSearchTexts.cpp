@@ -251,6 +251,18 @@ void FoldedSearchTexts::followCommitted (const WrittenChanges& changes, std::int
     takeNew (false, 0);
 }
 
+bool FoldedSearchTexts::isCurrentAt (std::int64_t libraryRevision) const
+{
+    std::lock_guard<std::mutex> hold (lock);
+    return loaded && revision == libraryRevision;
+}
+
+void FoldedSearchTexts::prepare (sqlite::Database& db)
+{
+    std::lock_guard<std::mutex> hold (lock);
+    loadIfStale (db);
+}
+
 int FoldedSearchTexts::timesLoaded() const
 {
     std::lock_guard<std::mutex> hold (lock);

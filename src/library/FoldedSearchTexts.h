@@ -41,6 +41,16 @@ public:
         changes: a copy made at the revision before takes them and is current again. */
     void followCommitted (const WrittenChanges& changes, std::int64_t newRevision);
 
+    /** Whether the copy is loaded and holds the library as it is at `libraryRevision`: then a
+        search of any length is answered here, in one pass over memory, which beats the trigram
+        index once the library is large; else the index answers texts of three characters or
+        more, and only shorter ones load the copy. */
+    bool isCurrentAt (std::int64_t libraryRevision) const;
+
+    /** Loads the copy when it is not current (the window does this once the library opens, so
+        that its first keystroke finds the copy there). */
+    void prepare (sqlite::Database& db);
+
     /** How many times the texts were read from a file (for tests). */
     int timesLoaded() const;
 

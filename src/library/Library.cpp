@@ -430,4 +430,12 @@ void Library::prepareSimilarity()
         return 0;
     });
 }
+
+void Library::prepareSearchTexts()
+{
+    read (0, [&] {
+        searchTexts->prepare (db);
+        return 0;
+    });
+}
 } // namespace lumo::library

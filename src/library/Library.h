@@ -247,6 +247,10 @@ public:
     /** Loads the in-memory copy behind moreLikeThis if it is not current. */
     void prepareSimilarity();
 
+    /** Loads the in-memory copy of the folded names if it is not current, so that the next
+        search of any length is answered from memory. */
+    void prepareSearchTexts();
+
     /** The last failure of a read (reads return empty results rather than throw). */
     juce::String lastReadError() const { return readError; }
 

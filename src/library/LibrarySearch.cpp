@@ -245,14 +245,17 @@ Library::Search::Plan Library::Search::planFor (const SoundQuery& query)
 {
     Plan plan;
     plan.largestId = integer ("SELECT max(id) FROM sounds");
-    bookmarks.useFor (query, integer ("SELECT revision FROM library_state"));
+    const auto revision = integer ("SELECT revision FROM library_state");
+    bookmarks.useFor (query, revision);
 
     const auto text = withoutLineBreaks (query.text).trim();
     if (text.isEmpty())
         return plan;
 
     plan.hasText = true;
-    if (text.length() >= 3)
+    // Both find the same sounds (names and value words, case folded alike); the copy in memory
+    // is the faster once loaded, the index the faster from cold (a command run once).
+    if (text.length() >= 3 && ! texts->isCurrentAt (revision))
     {
         auto& matches = statement ("SELECT DISTINCT sound_id FROM name_words WHERE name_words MATCH ?1 ORDER BY sound_id");
         matches.bind (1, quotedForFts (text));

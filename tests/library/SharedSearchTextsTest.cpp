@@ -46,7 +46,13 @@ TEST (SharedSearchTexts, WritesOfThisProcessAreFollowedAndSearchesFindWhatTheFil
     const auto first = addNamed (writer, { randomPatch (random, "Fat Bass"), randomPatch (random, "Pad"), tuba,
                                            randomPatch (random, juce::String::fromUTF8 ("Caf\xc3\xa9 Bass")), randomPatch (random, "Brass 2") },
                                  1000);
-    const char* searches[] = { "ba", "b", "s", "\xc3\xa9", "tu", "2", "q" };
+    addNamed (writer, { randomPatch (random, juce::String::fromUTF8 ("\xc3\x91" "andu \"Str\xc3\xadngs\" 50%")),
+                        randomPatch (random, "Ring-Mod_*Lead*") },
+              1500);
+    // Short texts, and longer ones, which a connection whose copy is not loaded (the fresh one
+    // here) finds through the trigram index and the loaded copy finds in memory.
+    const char* searches[] = { "ba", "b", "s", "\xc3\xa9", "tu", "2", "q", "bass", "BAS", "caf\xc3\xa9 b", "ss 2", "horn s",
+                               "\xc3\xb1" "and", "\"str\xc3\x8dngs\"", "50%", "-mod_*", "*lead*", "pad", "tuba ba", "xyz" };
 
     // Each step changes the library one way; after each, the shared copy (loaded once) and a
     // fresh connection agree on every search.
@@ -60,15 +66,16 @@ TEST (SharedSearchTexts, WritesOfThisProcessAreFollowedAndSearchesFindWhatTheFil
     for (size_t step = 0; step < std::size (steps); ++step)
     {
         steps[step]();
-        Library fresh (file);
         for (const auto* text : searches)
         {
             SCOPED_TRACE ("step " + std::to_string (step) + ", search \"" + text + "\"");
+            Library fresh (file);
             EXPECT_EQ (namesFound (reader, text), namesFound (fresh, text));
         }
     }
     EXPECT_EQ (copies.searchTexts->timesLoaded(), 1) << "the writes were followed, not read again";
     EXPECT_TRUE (namesFound (reader, "ba").contains ("Bassoon"));
+    EXPECT_TRUE (namesFound (reader, "Bassoo").contains ("Bassoon"));
     EXPECT_FALSE (namesFound (reader, "ba").contains ("Fat Bass"));
 
     // Another process writes: the copy cannot know what changed, and loads again.
