@@ -90,12 +90,13 @@ Library& AsyncLibrary::readerLibrary()
 }
 
 //==============================================================================
-void AsyncLibrary::record (const Byte* patch224, const PatchSource& source)
+void AsyncLibrary::record (const Byte* patch224, const PatchSource& source, SoundLineage lineage)
 {
     if (! recording.load())
         return;
 
     auto sighting = PatchSighting::of (patch224, source, juce::Time::currentTimeMillis());
+    sighting.lineage = std::move (lineage);
     bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> hold (pendingLock);

@@ -54,7 +54,7 @@ public:
     //==============================================================================
     /** Copies the patch and queues it for the writing thread: never waits for the disk or
         for a lock held while writing. Does nothing while recording is off. */
-    void record (const Byte* patch224, const PatchSource& source);
+    void record (const Byte* patch224, const PatchSource& source, SoundLineage lineage = {});
     void setRecording (bool shouldRecord) noexcept { recording.store (shouldRecord); }
     bool isRecording() const noexcept { return recording.load(); }
     /** Patches dropped because the queue was full, or because the library cannot be written
