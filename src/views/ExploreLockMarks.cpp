@@ -13,8 +13,8 @@ namespace
     std::vector<int> markedColourIds (const juce::Component& control)
     {
         if (dynamic_cast<const juce::Slider*> (&control) != nullptr)
-            return { juce::Slider::rotarySliderFillColourId, juce::Slider::rotarySliderOutlineColourId, juce::Slider::thumbColourId,
-                     juce::Slider::trackColourId, juce::Slider::textBoxOutlineColourId };
+            // The thumb keeps its colour, so that the value still reads at a glance.
+            return { juce::Slider::rotarySliderFillColourId, juce::Slider::trackColourId, juce::Slider::textBoxOutlineColourId };
         if (dynamic_cast<const juce::ComboBox*> (&control) != nullptr)
             return { juce::ComboBox::outlineColourId, juce::ComboBox::arrowColourId };
         if (dynamic_cast<const juce::TextEditor*> (&control) != nullptr)
