@@ -188,7 +188,7 @@ void ExploreEdits::changeEditBuffer (const juce::String& stepName, const explore
     bringEditBufferTo (result);
     history.record (EditBufferChange::since (store, before));
     rememberMade (result, made);
-    setEditBufferLineage (std::move (made));
+    setEditBufferLineage (std::move (made), patchOf (before.patch));
 }
 
 void ExploreEdits::bringEditBufferTo (const explore::Patch& patch)
@@ -288,21 +288,22 @@ void ExploreEdits::endMorph()
     if (result != morphReference)
     {
         rememberMade (result, made);
-        setEditBufferLineage (std::move (made));
+        setEditBufferLineage (std::move (made), morphReference);
     }
 }
 
 // Lineage ---------------------------------------------------------------------------------------------
 
-void ExploreEdits::setEditBufferLineage (library::SoundLineage made)
+void ExploreEdits::setEditBufferLineage (library::SoundLineage made, const explore::Patch& parent)
 {
     lineage = std::move (made);
     lineageOriginal = store.getOriginalPatch();
+    lineageParent = parent;
 }
 
 library::SoundLineage ExploreEdits::editBufferLineage() const
 {
-    if (lineage.empty() || ! store.getOriginalPatch().samePatchAs (lineageOriginal))
+    if (lineage.empty() || ! store.getOriginalPatch().samePatchAs (lineageOriginal) || patchOf (store.getEditBuffer()) == lineageParent)
         return {};
     return lineage;
 }

@@ -102,7 +102,8 @@ public:
     // Lineage --------------------------------------------------------------------------------
     /** The lineage of the patch being edited: the last operation that made it, for as long as
         the patch it was made from stays the one chosen (edits after it keep it; choosing,
-        initialising, fetching or committing another patch ends it). */
+        initialising, fetching or committing another patch ends it, and so does going back to
+        the patch the operation started from). */
     library::SoundLineage editBufferLineage() const;
     /** The lineage of a patch about to enter the library: that of a sound an operation made
         with these very bytes, else the patch being edited's when these are its bytes. */
@@ -120,7 +121,7 @@ private:
     void bringEditBufferTo (const explore::Patch& patch);
     void changeEditBuffer (const juce::String& stepName, const explore::Patch& result, library::SoundLineage lineage);
     bool performVariations (const ExploreRequest& request, std::uint64_t seed);
-    void setEditBufferLineage (library::SoundLineage lineage);
+    void setEditBufferLineage (library::SoundLineage made, const explore::Patch& parent);
 
     PatchEdits& edits;
     SoundStore& store;
@@ -139,6 +140,8 @@ private:
 
     library::SoundLineage lineage;
     PatchRecord lineageOriginal;
+    /** The patch being edited before the operation: back to it (Undo), it has no lineage. */
+    explore::Patch lineageParent {};
     static constexpr size_t maximumMadeKept = 512;
     std::deque<std::pair<explore::Patch, library::SoundLineage>> madeSounds;
 };

@@ -282,6 +282,14 @@ TEST (ExploreLineage, AMadeSoundCarriesItsParentsOperationAmountAndSeedUntilAnot
     rig.edits.setParameter (60, (rig.store.getEditBuffer().bytes[60] + 1) & 0x3F);
     EXPECT_EQ (rig.explore.lineageFor (rig.store.getEditBuffer().parameters()).operation, "merge");
 
+    // Undone back to the patch the merge started from, the patch being edited has none.
+    ASSERT_TRUE (rig.history.undo());
+    ASSERT_TRUE (rig.history.undo());
+    EXPECT_TRUE (rig.explore.editBufferLineage().empty());
+    ASSERT_TRUE (rig.history.redo());
+    EXPECT_EQ (rig.explore.editBufferLineage().operation, "merge");
+    ASSERT_TRUE (rig.history.redo());
+
     // Variations carry theirs, each with the seed that makes it.
     rig.page.getVariationFirstSlot().setValue (0);
     rig.page.getVariationCount().setValue (3);
