@@ -6,6 +6,7 @@
 #include "midi/PortNames.h"
 #include "midi/SendFailures.h"
 #include "store/multi/MultiRecord.h"
+#include "views/ExplorePage.h"
 #include "views/LibraryPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
@@ -61,6 +62,8 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
       librarySounds (patchLibrary, patchEdits, notifierToUse)
 {
     soundStore.setPatchSightings (&libraryRecorder);
+    // A sound made by the Explore operations enters the library with its parents.
+    libraryRecorder.setLineageLookup ([this] (const Byte* patch) { return exploreEdits.lineageFor (patch); });
 
     // 1. Member components exist; the hidden toggle toggles on click.
     parameterSyncToggle.setClickingTogglesState (true);
@@ -76,6 +79,10 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
     patchEditorPage = addPage ("Patch Editor",
                                std::make_unique<PatchEditorPage> (patchEdits, interaction, std::make_unique<SynthesisEditorHost> (patchEdits)),
                                PatchEditorPage::minimumSize());
+    // Beside the patch page: it works on the same patch being edited.
+    explorePage = addPage ("Explore",
+                           std::make_unique<ExplorePage> (exploreEdits, &exploreLibrarySounds, [this] { return libraryPage->selectedIds(); }),
+                           ExplorePage::minimumSize());
     multiEditorPage = addPage ("Multi Editor",
                                std::make_unique<MultiEditorPage> (multiEdits, interaction), // the multi store's view while it exists
                                MultiEditorPage::minimumSize());
@@ -93,9 +100,17 @@ CorvaneEditor::CorvaneEditor (MidiManager& manager,
     patchEditorPage->setLibrarySounds (&librarySounds);
     patchEditorPage->setPlayAction ([this] { playNote(); });
     libraryPage->setPlayAction ([this] { playNote(); });
+    explorePage->setPlayAction ([this] { playNote(); });
     multiEditorPage->setTransfers (&transfers);
     firmwarePage->setBackupAction ([this] { transfers.backUp(); });
     tabHost->applyTabColours();
+
+    // The Explore locks as the user left them (the defaults until then), shown on every control.
+    if (const auto remembered = settings.getExploreLocks())
+        exploreEdits.setLocks (explore::LockSet::fromText (*remembered));
+    lockMenu = std::make_unique<ExploreLockMenu> (exploreEdits, interaction, *tabHost,
+                                                  [this] (const explore::LockSet& locks) { settings.setExploreLocks (locks.toText()); });
+    lockMenu->showAll();
 
     // 6.
     setSize (1024, 600);
@@ -210,6 +225,17 @@ FirmwareUpdatePage& CorvaneEditor::getFirmwarePage()
     return *firmwarePage;
 }
 
+void CorvaneEditor::lockMenuAsked (juce::Component& control, int parameterIndex)
+{
+    if (lockMenu != nullptr)
+        lockMenu->ask (control, parameterIndex);
+}
+
+ExplorePage& CorvaneEditor::getExplorePage()
+{
+    return *explorePage;
+}
+
 LibraryPage& CorvaneEditor::getLibraryPage()
 {
     return *libraryPage;
@@ -218,9 +244,11 @@ LibraryPage& CorvaneEditor::getLibraryPage()
 CorvaneEditor::~CorvaneEditor()
 {
     soundStore.setPatchSightings (nullptr);
+    libraryRecorder.setLineageLookup ({});
     midiManager.removeListener (this);
     if (auto* tabs = getSynthesisTabs())
         tabs->getTabbedButtonBar().removeChangeListener (this);
+    lockMenu.reset();
     tabHost.reset();
     libraryPage = nullptr;
 }

@@ -18,6 +18,9 @@
 #include "store/SoundStore.h"
 #include "store/multi/MultiStore.h"
 #include "transfer/TransferTiming.h"
+#include "views/ExploreEdits.h"
+#include "views/ExploreLibrarySounds.h"
+#include "views/ExploreLockMenu.h"
 #include "views/LibrarySoundsIntoBank.h"
 #include "views/TransferCoordinator.h"
 #include "views/UserInteraction.h"
@@ -29,6 +32,7 @@
 namespace lumo
 {
 class MasterTabComponent;
+class ExplorePage;
 class FirmwareUpdatePage;
 class LibraryPage;
 class MultiEditorPage;
@@ -51,6 +55,7 @@ class CorvaneEditor final : public juce::Component,
                             public juce::ComboBox::Listener,
                             public juce::Button::Listener,
                             public DeviceContext,
+                            public ExploreLockHost,
                             private MidiManager::Listener,
                             private juce::ChangeListener
 {
@@ -63,6 +68,7 @@ public:
     enum PageIndex
     {
         patchEditorPageIndex = 0,
+        explorePageIndex,
         multiEditorPageIndex,
         libraryPageIndex,
         firmwarePageIndex
@@ -102,6 +108,9 @@ public:
 
     void setPartControlsVisible (bool visible);
 
+    // ExploreLockHost: a right click on any parameter control of the pages.
+    void lockMenuAsked (juce::Component& control, int parameterIndex) override;
+
     /** Starts opening the library on its own thread (the window calls it once it shows). */
     void openLibrary() { patchLibrary.open(); }
 
@@ -115,6 +124,7 @@ public:
 
     MasterTabComponent& getTabHost() noexcept { return *tabHost; }
     PatchEditorPage& getPatchEditorPage();
+    ExplorePage& getExplorePage();
     MultiEditorPage& getMultiEditorPage();
     FirmwareUpdatePage& getFirmwarePage();
     LibraryPage& getLibraryPage();
@@ -136,6 +146,7 @@ public:
     SoundStore& getSoundStore() noexcept { return soundStore; }
     EditHistory& getHistory() noexcept { return history; }
     PatchEdits& getPatchEdits() noexcept { return patchEdits; }
+    ExploreEdits& getExploreEdits() noexcept { return exploreEdits; }
     MultiEdits& getMultiEdits() noexcept { return multiEdits; }
     TransferCoordinator& getTransfers() noexcept { return transfers; }
 
@@ -175,6 +186,7 @@ private:
     std::unique_ptr<MasterTabComponent> tabHost;
     // The pages, owned by the page host.
     PatchEditorPage* patchEditorPage = nullptr;
+    ExplorePage* explorePage = nullptr;
     MultiEditorPage* multiEditorPage = nullptr;
     FirmwareUpdatePage* firmwarePage = nullptr;
     LibraryPage* libraryPage = nullptr;
@@ -198,6 +210,7 @@ private:
     PatchCompare compare { soundStore, history };
     PatchEdits patchEdits { soundStore, history, compare };
     MultiEdits multiEdits { multiStore, history };
+    ExploreEdits exploreEdits { patchEdits };
 
     MidiManager& midiManager;
     UserNotifier& notifier;
@@ -213,6 +226,8 @@ private:
     library::AsyncLibrary patchLibrary;
     library::LibraryRecorder libraryRecorder { patchLibrary, librarySettings };
     LibrarySoundsIntoBank librarySounds;
+    ExploreLibrarySounds exploreLibrarySounds { patchLibrary };
+    std::unique_ptr<ExploreLockMenu> lockMenu;
 
     /** What each selector's entries stand for, as last filled. */
     PortSelectorEntries inputEntries { {}, {}, false }, outputEntries { {}, {}, false }, thruEntries { {}, {}, false };

@@ -50,7 +50,9 @@ void MasterTabComponent::lookAndFeelChanged()
 
 void MasterTabComponent::currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName)
 {
-    editor.setPartControlsVisible (newCurrentTabIndex == CorvaneEditor::patchEditorPageIndex);
+    // The Explore page sends to the same part as the patch page.
+    editor.setPartControlsVisible (newCurrentTabIndex == CorvaneEditor::patchEditorPageIndex
+                                   || newCurrentTabIndex == CorvaneEditor::explorePageIndex);
     editor.pageShown (newCurrentTabName);
 }
 } // namespace lumo

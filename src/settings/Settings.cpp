@@ -21,6 +21,7 @@ namespace
         constexpr const char* playVelocity = "playVelocity";
         constexpr const char* playLengthMs = "playLengthMs";
         constexpr const char* recordEveryPatch = "recordEveryPatch";
+        constexpr const char* exploreLocks = "exploreLocks";
         constexpr const char* folderPrefix = "folder.";
     } // namespace key
 
@@ -193,6 +194,15 @@ void Settings::setWindowBounds (juce::Rectangle<int> bounds)
 
 juce::String Settings::getPage() const { return properties->getValue (key::page); }
 void Settings::setPage (const juce::String& tabName) { setValue (key::page, tabName); }
+
+std::optional<juce::String> Settings::getExploreLocks() const
+{
+    if (! properties->containsKey (key::exploreLocks))
+        return std::nullopt;
+    return properties->getValue (key::exploreLocks);
+}
+
+void Settings::setExploreLocks (const juce::String& lockedNames) { setValue (key::exploreLocks, lockedNames); }
 
 juce::String Settings::getSynthesisTab() const { return properties->getValue (key::synthesisTab); }
 void Settings::setSynthesisTab (const juce::String& tabName) { setValue (key::synthesisTab, tabName); }

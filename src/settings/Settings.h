@@ -130,6 +130,13 @@ public:
     bool isRecordingEveryPatch() const;
     void setRecordingEveryPatch (bool on);
 
+    // Explore -----------------------------------------------------------------------------------------
+    /** The parameters locked for the Explore operations, as LockSet::toText writes them (one
+        name a line); nothing until the user first changes a lock, so that the program's default
+        locks apply. */
+    std::optional<juce::String> getExploreLocks() const;
+    void setExploreLocks (const juce::String& lockedNames);
+
     // ChooserFolders ---------------------------------------------------------------------------------
     juce::File lastFolder (const juce::String& chooser) const override;
     void rememberFolder (const juce::String& chooser, const juce::File& folder) override;

@@ -141,6 +141,19 @@ public:
     /** Asks for the synthesizer's edit buffer. */
     void requestEditBuffer();
 
+    /** Sends the edit buffer whole to be played in the current part, as choosing a patch does,
+        but leaves its original and its unsaved-changes state alone: for changes of many bytes
+        at once, which would take longer as parameter changes. */
+    void sendWholeEditBuffer();
+
+    /** Sends a patch to be played in the current part without making it the edit buffer: an
+        audition. sendWholeEditBuffer brings the synthesizer back to the edit buffer. */
+    void sendPatchToPlay (const Byte* patch224);
+
+    /** Sends the edit buffer's bytes at these indices, as they are stored, as parameter
+        changes in the order given. */
+    void sendEditBufferBytes (const std::vector<int>& indices);
+
     /** Loads the init patch into the edit buffer and plays it in the current part. */
     void initialiseEditBuffer();
 

@@ -53,6 +53,24 @@ void SoundStore::sendEditBuffer (int synthBank, int program)
 
 void SoundStore::requestEditBuffer() { catalogue.sendPatchRequest (sysex::editBufferBank, 0x7F); }
 
+void SoundStore::sendWholeEditBuffer() { sendPatchToPlay (editBuffer.parameters()); }
+
+void SoundStore::sendPatchToPlay (const Byte* patch224)
+{
+    if (editor.getDeviceNumber() > 31 || ! partNumberFitsFrames() || ! isSevenBitPatch (patch224))
+        return;
+    sendFailures.edit (catalogue.sendEditBufferDump (patch224));
+}
+
+void SoundStore::sendEditBufferBytes (const std::vector<int>& indices)
+{
+    if (! partNumberFitsFrames())
+        return;
+    for (const auto index : indices)
+        if (juce::isPositiveAndBelow (index, PatchRecord::numParameters))
+            sendFailures.edit (catalogue.sendParameterChange (index, editBuffer.bytes[(size_t) index]));
+}
+
 void SoundStore::initialiseEditBuffer() { loadIntoEditBuffer (makeDefaultPatch()); }
 
 void SoundStore::loadPatchForEditing (const PatchRecord& patch) { loadIntoEditBuffer (patch); }

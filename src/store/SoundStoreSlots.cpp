@@ -34,10 +34,12 @@ void SoundStore::commitEditBuffer (int bank, int slot, int synthBank)
         return;
 
     banks[(size_t) bank][(size_t) slot] = editBuffer;
+    // Told while the original is still the patch the edits started from: what the sighting
+    // carries along (the lineage of a sound made by the Explore operations) holds until then.
+    reportSighting (editBuffer, { SourceKind::commit, synthBank, slot, {} });
     // What is committed is what the edited patch is compared with from now on.
     originalPatch = editBuffer;
     setModified (false);
-    reportSighting (editBuffer, { SourceKind::commit, synthBank, slot, {} });
 }
 
 int SoundStore::placePatches (int bank, int firstSlot, const std::vector<PatchRecord>& patches)

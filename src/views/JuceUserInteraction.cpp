@@ -85,4 +85,16 @@ bool JuceUserInteraction::isCtrlDown() const
 {
     return juce::ModifierKeys::getCurrentModifiersRealtime().isCtrlDown();
 }
+int JuceUserInteraction::chooseFromMenu (const juce::StringArray& items)
+{
+    juce::PopupMenu menu;
+    for (int i = 0; i < items.size(); ++i)
+    {
+        if (items[i].isEmpty())
+            menu.addSeparator();
+        else
+            menu.addItem (i + 1, items[i]);
+    }
+    return menu.show() - 1;
+}
 } // namespace lumo

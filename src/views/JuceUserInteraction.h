@@ -21,6 +21,7 @@ public:
     std::optional<std::vector<int>> chooseBanks (const BankChoice& choice) override;
     std::unique_ptr<ProgressDisplay> showProgress (const juce::String& title, std::function<void()> onCancel) override;
     bool isCtrlDown() const override;
+    int chooseFromMenu (const juce::StringArray& items) override;
 
 private:
     juce::File startFolder (const juce::String& chooser) const;

@@ -472,7 +472,15 @@ void LibraryPage::importFolder()
 
 void LibraryPage::addBankSlot (int bank, int slot)
 {
-    if (SoundStore::isValidBank (bank) && SoundStore::isValidSlot (slot))
-        library.record (edits.getStore().getSlot (bank, slot).parameters(), { SourceKind::addToLibrary, -1, slot, {} });
+    if (! SoundStore::isValidBank (bank) || ! SoundStore::isValidSlot (slot))
+        return;
+    const auto* patch = edits.getStore().getSlot (bank, slot).parameters();
+    const PatchSource source { SourceKind::addToLibrary, -1, slot, {} };
+    // Through the window's recorder when there is one: it adds the lineage of a sound made by
+    // the Explore operations (a variation in a bank slot).
+    if (auto* sightings = edits.getStore().getPatchSightings())
+        sightings->patchSeen (patch, source);
+    else
+        library.record (patch, source);
 }
 } // namespace lumo

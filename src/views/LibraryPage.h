@@ -104,6 +104,10 @@ public:
         this" read has come, and the model has its rows. */
     bool isSettled() const noexcept { return shownAnswered == shownAsked && model.isSettled(); }
 
+    /** The selected sounds whose rows are loaded, in the table's order (what the Explore page
+        takes as sounds to work with). */
+    std::vector<library::SoundId> selectedIds() const { return selection.readIds(); }
+
 private:
     enum class Showing
     {
@@ -132,7 +136,6 @@ private:
     void noteDone (const juce::String& text);
     void updateButtons();
     void showShownLabel (const juce::String& text);
-    std::vector<library::SoundId> selectedIds() const { return selection.readIds(); }
     void reportWrite (const juce::String& title, const juce::Result& result);
     /** Reads the shown list again (after a change to it), keeping the sounds with these ids
         selected. */

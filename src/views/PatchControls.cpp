@@ -37,10 +37,10 @@ juce::ComboBox& PatchControls::list (int index, const juce::StringArray& items)
     jassert (info != nullptr);
     const auto rule = info != nullptr && info->rule == DisplayRule::listPosition ? DisplayRule::listPosition
                                                                                  : DisplayRule::selectorItem;
-    if (items.isEmpty() && info != nullptr)
-        if (const auto* names = nameTableFor (info->names))
-            return addList (index, rule, *names);
-    return addList (index, rule, items);
+    const auto* names = items.isEmpty() && info != nullptr ? nameTableFor (info->names) : nullptr;
+    auto& made = addList (index, rule, names != nullptr ? *names : items);
+    lockMenu.tag (made, index);
+    return made;
 }
 
 void PatchControls::showParameter (int index, Byte value)

@@ -192,6 +192,11 @@ void PatchEditorPage::buildPatchSettings()
     addAndMakeVisible (nameEditor);
 
     categorySelector = &controls.list (categoryIndex);
+
+    // The voice mode's first byte stands for the three (they are locked together), the name's
+    // first byte for its 22.
+    controls.offerLockMenu (voiceModeSelector, 4);
+    controls.offerLockMenu (nameEditor, nameIndex);
     categorySelector->setTooltip ("Assign a category to the Patch here.\nYou can filter by category on Lumo.");
 }
 

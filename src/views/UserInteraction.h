@@ -115,5 +115,9 @@ public:
 
     /** Whether Ctrl is held now (it turns Delete into delete-and-remove, and a move into a copy). */
     virtual bool isCtrlDown() const = 0;
+
+    /** A pop-up menu of these items at the mouse, modal; the index of the item chosen, or -1
+        when the user dismissed it. An item whose text is empty is a separator. */
+    virtual int chooseFromMenu (const juce::StringArray& items) = 0;
 };
 } // namespace lumo

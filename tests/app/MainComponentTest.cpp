@@ -2,6 +2,7 @@
 #include "app/MasterTabComponent.h"
 #include "app/PageViewport.h"
 #include "firmware/FirmwareUpdatePage.h"
+#include "views/ExplorePage.h"
 #include "views/LibraryPage.h"
 #include "views/MultiEditorPage.h"
 #include "views/PatchEditorPage.h"
@@ -335,8 +336,8 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
 {
     EditorFixture f ({}, {});
     auto& tabs = f.editor->getTabHost();
-    ASSERT_EQ (tabs.getNumTabs(), 4);
-    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Multi Editor", "Library", "Firmware Upgrade" }));
+    ASSERT_EQ (tabs.getNumTabs(), 5);
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "Patch Editor", "Explore", "Multi Editor", "Library", "Firmware Upgrade" }));
     for (int t = 0; t < tabs.getNumTabs(); ++t)
         EXPECT_EQ (tabs.getTabBackgroundColour (t), tabs.getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 
@@ -346,6 +347,7 @@ TEST (MainComponent, HostsThePagesWhichRegisterThemselves)
         return viewport != nullptr ? &viewport->getPage() : nullptr;
     };
     EXPECT_EQ (pageIn (CorvaneEditor::patchEditorPageIndex), &f.editor->getPatchEditorPage());
+    EXPECT_EQ (pageIn (CorvaneEditor::explorePageIndex), &f.editor->getExplorePage());
     EXPECT_EQ (pageIn (CorvaneEditor::multiEditorPageIndex), &f.editor->getMultiEditorPage());
     EXPECT_EQ (pageIn (CorvaneEditor::firmwarePageIndex), &f.editor->getFirmwarePage());
     EXPECT_EQ (pageIn (CorvaneEditor::libraryPageIndex), &f.editor->getLibraryPage());

@@ -255,3 +255,29 @@ TEST (RememberedSetup, TheLibraryPageAndItsRecordingSwitchComeBackAfterARestart)
     EXPECT_FALSE (run.editor->getLibrarySettings().isRecordingEveryPatch());
     EXPECT_EQ (run.editor->getTabHost().getCurrentTabName(), "Library");
 }
+
+TEST (RememberedSetup, LocksForExploreChosenOnAControlComeBackAfterARestart)
+{
+    ConfigFolder config;
+    constexpr int portamentoIndex = 3, patchLevelIndex = 2;
+    explore::LockSet chosen;
+    {
+        Settings settings (config.folder);
+        EditorRig run ({}, {}, &settings);
+        auto& editor = *run.editor;
+        auto& portamento = *editor.getPatchEditorPage().getKnob (portamentoIndex).slider;
+        EXPECT_TRUE (showsLocked (*editor.getPatchEditorPage().getKnob (patchLevelIndex).slider)) << "locked by default";
+        ASSERT_FALSE (showsLocked (portamento));
+
+        // The window answers the knob's right click with the menu.
+        run.interaction.menuAnswers.push_back (ExploreLockMenu::lockText);
+        editor.lockMenuAsked (portamento, portamentoIndex);
+        EXPECT_TRUE (showsLocked (portamento));
+        chosen = editor.getExploreEdits().getLocks();
+        ASSERT_TRUE (chosen.isLocked (portamentoIndex));
+    }
+    Settings settings (config.folder);
+    EditorRig run ({}, {}, &settings);
+    EXPECT_EQ (run.editor->getExploreEdits().getLocks(), chosen);
+    EXPECT_TRUE (showsLocked (*run.editor->getPatchEditorPage().getKnob (portamentoIndex).slider));
+}

@@ -86,6 +86,7 @@ TEST (Settings, EveryRememberedItemComesBackAfterARestart)
     {
         Settings settings (config.folder);
         EXPECT_TRUE (settings.getStartNotice().isEmpty());
+        EXPECT_FALSE (settings.getExploreLocks().has_value()) << "until the user changes a lock, the default locks apply";
         settings.setPortName (Settings::Port::input, oddPortName);
         settings.setPortName (Settings::Port::output, oddOutputName);
         settings.setPortName (Settings::Port::thruInput, "Keystation 49 MK3");
@@ -98,6 +99,7 @@ TEST (Settings, EveryRememberedItemComesBackAfterARestart)
         settings.setTargetBank (25);
         settings.setPlayedNote (note);
         settings.setRecordingEveryPatch (false);
+        settings.setExploreLocks ("Patch Name\nFilter 1 Cutoff\n");
         settings.rememberFolder ("patchFileToOpen", patchFolder);
         settings.rememberFolder ("backupFolder", backupFolder);
     }
@@ -116,6 +118,7 @@ TEST (Settings, EveryRememberedItemComesBackAfterARestart)
     EXPECT_EQ (again.getTargetBank(), 25);
     EXPECT_EQ (again.getPlayedNote(), note);
     EXPECT_FALSE (again.isRecordingEveryPatch());
+    EXPECT_EQ (again.getExploreLocks(), std::optional<juce::String> ("Patch Name\nFilter 1 Cutoff\n"));
     EXPECT_EQ (again.lastFolder ("patchFileToOpen"), patchFolder);
     EXPECT_EQ (again.lastFolder ("backupFolder"), backupFolder);
     EXPECT_EQ (again.lastFolder ("restoreFolder"), juce::File());

@@ -84,6 +84,14 @@ void DesktopMouse::click (juce::Component& component, juce::Point<int> at)
     release();
 }
 
+void DesktopMouse::rightClick (juce::Component& component, juce::Point<int> at)
+{
+    send (inWindow (component, at), {});
+    send (inWindow (component, at), juce::ModifierKeys::rightButtonModifier);
+    send (inWindow (component, at), {});
+    time += afterGestureMs;
+}
+
 void DesktopMouse::doubleClick (juce::Component& component, juce::Point<int> at)
 {
     press (component, at);

@@ -22,6 +22,8 @@ public:
 
     void click (juce::Component& component, juce::Point<int> position);
     void doubleClick (juce::Component& component, juce::Point<int> position);
+    /** A click with the right button (a pop-up menu's). */
+    void rightClick (juce::Component& component, juce::Point<int> position);
 
 private:
     void releaseNow();

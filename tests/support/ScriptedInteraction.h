@@ -106,12 +106,24 @@ public:
 
     bool isCtrlDown() const override { return ctrlDown; }
 
+    int chooseFromMenu (const juce::StringArray& items) override
+    {
+        menus.push_back (items);
+        if (menuAnswers.empty())
+            return -1;
+        const auto answer = items.indexOf (menuAnswers.front());
+        menuAnswers.pop_front();
+        return answer;
+    }
+
     // Scripted answers
     std::deque<std::optional<juce::File>> filesToOpen, filesToSave;
     std::deque<CommitDialogResult> commitAnswers;
     std::deque<std::optional<juce::File>> foldersToChoose;
     std::deque<std::optional<std::vector<int>>> bankAnswers;
     bool ctrlDown = false;
+    /** The texts of the menu items to choose, in order (one not in the menu dismisses it). */
+    std::deque<juce::String> menuAnswers;
 
     // What the view asked
     std::vector<Question> asked;
@@ -122,6 +134,7 @@ public:
     /** The key of every file or folder chooser brought up, in order. */
     std::vector<juce::String> chooserKeys;
     std::vector<BankChoice> bankChoices;
+    std::vector<juce::StringArray> menus;
     std::vector<juce::String> progressTitles;
     /** What the open (or last) progress window showed, in order. */
     std::vector<ProgressShown> progressShown;
