@@ -50,9 +50,10 @@ void DesktopMouse::send (juce::Point<float> at, juce::ModifierKeys buttons)
 
 void DesktopMouse::press (juce::Component& component, juce::Point<int> at)
 {
-    send (inWindow (component, at), {});
+    const auto point = inWindow (component, at);
+    send (point, {});
     pressed = true;
-    send (inWindow (component, at), juce::ModifierKeys::leftButtonModifier);
+    send (point, juce::ModifierKeys::leftButtonModifier);
 }
 
 void DesktopMouse::moveTo (juce::Component& component, juce::Point<int> at)
@@ -86,9 +87,12 @@ void DesktopMouse::click (juce::Component& component, juce::Point<int> at)
 
 void DesktopMouse::rightClick (juce::Component& component, juce::Point<int> at)
 {
-    send (inWindow (component, at), {});
-    send (inWindow (component, at), juce::ModifierKeys::rightButtonModifier);
-    send (inWindow (component, at), {});
+    // Where once: what the click does may replace the component (a slider makes its value box
+    // anew when its look changes), and a mouse goes on where it was.
+    const auto point = inWindow (component, at);
+    send (point, {});
+    send (point, juce::ModifierKeys::rightButtonModifier);
+    send (point, {});
     time += afterGestureMs;
 }
 
